@@ -18,6 +18,12 @@ public:
     // Positive for a counter-clockwise triangle.
     Area GetSignedArea() const;
     Area GetArea() const;
+    // Flat within the accuracy: its height over the longest side is at most the
+    // accuracy. The longest side (the first of a-b, b-c, c-a on ties) goes out.
+    bool IsSegment(const Unit& accuracy, Segment* segment = nullptr) const;
+    // The circle through the three points; a flat triangle gives the circle on
+    // its longest side.
+    Circle GetCircumscribedCircle() const;
 
 private:
     Point m_A;
