@@ -33,7 +33,9 @@ void AvlNode::SetChildren(AvlNode* left, AvlNode* right)
         right->SetIsLeft(false);
         right->m_Parent = this;
     }
-    UpdateSubTreeNodesCount();
+    // UpdateSubTreeNodesCount, from the children at hand.
+    SetSubTreeNodesCount(1 + CountOf(left) + CountOf(right));
+    SetNeedsUpdate(true);
 }
 
 void AvlNode::UpdateSubTreeNodesCount()

@@ -47,9 +47,11 @@ public:
         Iterator& operator++();
 
         T& operator*() const { return *operator->(); }
+        // Null at the end position, after the report.
         T* operator->() const
         {
-            KS_ASSERT(m_CurrentNode);
+            if (!KS_ASSERT(m_CurrentNode))
+                return nullptr;
             return &m_CurrentNode->m_Data;
         }
 
@@ -129,6 +131,8 @@ private:
     void FreeSubTree(AvlNode* node);
     Node* CloneSubTree(const Node* source);
     template <typename RandomIt> Node* BuildBalanced(RandomIt first, int n, int& height);
+    // The callback on one node whose children are up to date; clears its flag.
+    void UpdateNode(Node* node);
 
     Node* m_First = nullptr; // leftmost node, null when empty
     Node* m_Last = nullptr;  // rightmost node, null when empty
@@ -269,10 +273,12 @@ void AvlTree<T>::BuildFromArray(RandomIt first, RandomIt last)
     if (n <= 0 || !KS_ASSERT(n <= AvlNode::k_MaxSubTreeNodesCount))
         return;
     int height = 0;
+    // The build runs the update of each node as soon as its children are in
+    // place: the same nodes in the same order as an update pass over the
+    // whole tree afterwards, without walking a large tree twice more.
     m_Root = BuildBalanced(first, static_cast<int>(n), height);
     m_First = NodeOf(m_Root->GetLeftMost());
     m_Last = NodeOf(m_Root->GetRightMost());
-    UpdateAll();
 }
 
 template <typename T>
@@ -289,13 +295,15 @@ typename AvlTree<T>::Node* AvlTree<T>::BuildBalanced(RandomIt first, int n, int&
     const int l = n - 1 - r;
     int left_height = 0;
     int right_height = 0;
-    Node* left = BuildBalanced(first, l, left_height);
+    // Empty parts are not called for: half the calls of a build would be.
+    Node* left = l ? BuildBalanced(first, l, left_height) : nullptr;
     Node* node = nullptr;
     Node* right = nullptr;
     try
     {
         node = NewNode(first[l]);
-        right = BuildBalanced(first + (l + 1), r, right_height);
+        if (r)
+            right = BuildBalanced(first + (l + 1), r, right_height);
     }
     catch (...)
     {
@@ -308,6 +316,7 @@ typename AvlTree<T>::Node* AvlTree<T>::BuildBalanced(RandomIt first, int n, int&
     KS_ASSERT(left_height >= right_height);
     node->SetBalance(right_height < left_height ? -1 : 0);
     height = left_height + 1;
+    UpdateNode(node);
     return node;
 }
 
@@ -317,6 +326,11 @@ template <typename T> void AvlTree<T>::UpdateNodes(Node* node)
         return;
     UpdateNodes(NodeOf(node->GetLeft()));
     UpdateNodes(NodeOf(node->GetRight()));
+    UpdateNode(node);
+}
+
+template <typename T> void AvlTree<T>::UpdateNode(Node* node)
+{
     if (m_UpdateNodeCallback)
         m_UpdateNodeCallback(Iterator(this, node));
     node->SetNeedsUpdate(false);

@@ -1,21 +1,5 @@
 #include "containers/RangeAvlTree.h"
 
-int RangeFilter::Test(const geom::Box& cachedBox) const
-{
-    switch (m_FilterMode)
-    {
-    case base::k_NoSkip:
-        return 2;
-    case base::k_SkipOutside:
-        return TestSkipOutside(cachedBox);
-    case base::k_SkipInside:
-        return TestSkipInside(cachedBox);
-    default:
-        KS_ASSERT(!"This should never happen!");
-        return 3;
-    }
-}
-
 int RangeFilter::TestSkipOutside(const geom::Box& cachedBox) const
 {
     return m_QueryBox.IntersectsWith(cachedBox) ? 2 : 0;

@@ -37,7 +37,21 @@ public:
     }
 
     // The code for a node whose subtree has the given cached box.
-    int Test(const geom::Box& cachedBox) const;
+    int Test(const geom::Box& cachedBox) const
+    {
+        switch (m_FilterMode)
+        {
+        case base::k_NoSkip:
+            return 2;
+        case base::k_SkipOutside:
+            return TestSkipOutside(cachedBox);
+        case base::k_SkipInside:
+            return TestSkipInside(cachedBox);
+        default:
+            KS_ASSERT(!"This should never happen!");
+            return 3;
+        }
+    }
     int TestSkipOutside(const geom::Box& cachedBox) const;
     int TestSkipInside(const geom::Box& cachedBox) const;
 
@@ -80,9 +94,11 @@ public:
 
         Iterator& operator++();
         const V& operator*() const { return *operator->(); }
+        // Null at the end position, after the report.
         const V* operator->() const
         {
-            KS_ASSERT(ParentClass::m_CurrentNode);
+            if (!KS_ASSERT(ParentClass::m_CurrentNode))
+                return nullptr;
             return &ParentClass::m_CurrentNode->m_Data.m_Value;
         }
 
@@ -137,6 +153,12 @@ private:
     // The node the new box goes beside, and on which side.
     static Node* FindInsertPosition(Node* node, const geom::Box& newBox, bool& after);
     static const geom::Box& CachedBoxOf(const Node* node) { return node->m_Data.m_Box; }
+    // The box union (range by range, empty operands ignored), inline on the
+    // update path that every insertion and build runs.
+    static geom::Box Unite(const geom::Box& a, const geom::Box& b)
+    {
+        return geom::Box(a.GetXRange().GetUnion(b.GetXRange()), a.GetYRange().GetUnion(b.GetYRange()));
+    }
     static Node* LeftOf(const Node* node) { return static_cast<Node*>(node->GetLeft()); }
     static Node* RightOf(const Node* node) { return static_cast<Node*>(node->GetRight()); }
 };
@@ -161,9 +183,9 @@ template <typename V> void RangeAvlTree<V>::UpdateBBox(const typename BaseTree::
         return;
     geom::Box box = node->m_Data.m_Value.GetBBox();
     if (const Node* left = LeftOf(node))
-        box = box | CachedBoxOf(left);
+        box = Unite(box, CachedBoxOf(left));
     if (const Node* right = RightOf(node))
-        box = box | CachedBoxOf(right);
+        box = Unite(box, CachedBoxOf(right));
     node->m_Data.m_Box = box;
 }
 
@@ -221,7 +243,12 @@ typename RangeAvlTree<V>::Node* RangeAvlTree<V>::FindNext(Node* start, const Ran
 
 template <typename V> typename RangeAvlTree<V>::Iterator& RangeAvlTree<V>::Iterator::operator++()
 {
-    if (KS_ASSERT(ParentClass::m_CurrentNode))
+    if (!KS_ASSERT(ParentClass::m_CurrentNode))
+        return *this;
+    // Unfiltered, every node is taken: the next one is the in-order successor.
+    if (m_Filter.m_FilterMode == base::k_NoSkip)
+        ParentClass::m_CurrentNode = static_cast<Node*>(ParentClass::m_CurrentNode->GetNext());
+    else
         ParentClass::m_CurrentNode = FindNext(ParentClass::m_CurrentNode, m_Filter);
     return *this;
 }

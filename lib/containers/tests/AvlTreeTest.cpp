@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -23,8 +26,11 @@ struct Item
 };
 using ItemTree = AvlTree<Item>;
 
+int g_UpdateCalls = 0;
+
 void UpdateSum(const ItemTree::Iterator& it)
 {
+    ++g_UpdateCalls;
     long sum = it->m_Value;
     if (ItemTree::Iterator l = it.GetLeftChild(); l != it.m_TreePtr->End())
         sum += l->m_Sum;
@@ -74,6 +80,7 @@ TEST_F(AvlTreeTest, RandomInsertionsMatchAVectorModel)
             const int size = static_cast<int>(model.size());
             const int at = size ? static_cast<int>(random() % size) : 0;
             const ItemTree::Iterator it = tree.Begin().Advance(at);
+            g_UpdateCalls = 0;
             switch (random() % 6)
             {
             case 0:
@@ -102,6 +109,11 @@ TEST_F(AvlTreeTest, RandomInsertionsMatchAVectorModel)
                 break;
             }
             ASSERT_TRUE(IsSoundTree(tree)) << "seed " << seed << " step " << value;
+            // Only the changed paths are recomputed: the new node's ancestors
+            // and the nodes a rotation moved.
+            std::ostringstream ignored;
+            const int height = kstest::CheckSubTree(tree.GetRoot().m_CurrentNode, ignored);
+            ASSERT_LE(g_UpdateCalls, height + 2) << "seed " << seed << " step " << value;
             ASSERT_EQ(model, ValuesOf(tree)) << "seed " << seed << " step " << value;
             bool sumsOk = true;
             CheckSums(tree.GetRoot().m_CurrentNode, sumsOk);
@@ -147,6 +159,31 @@ TEST_F(AvlTreeTest, BuildingANonEmptyTreeIsRefused)
     tree.PushBack(tree.NewNode(7));
     tree.BuildFromArray(values.begin(), values.end());
     EXPECT_EQ(std::vector<int>{7}, ValuesOf(tree));
+}
+
+// A random-access range of counted values, none stored.
+struct Counting
+{
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = int;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const int*;
+    using reference = int;
+    int m_Value;
+    int operator[](difference_type k) const { return m_Value + static_cast<int>(k); }
+    Counting operator+(difference_type k) const { return {m_Value + static_cast<int>(k)}; }
+    difference_type operator-(const Counting& other) const { return m_Value - other.m_Value; }
+};
+
+// The 27-bit counts cannot hold more: such a build is refused before any
+// node is made.
+TEST_F(AvlTreeTest, BuildBeyondTheCountLimitIsRefused)
+{
+    ExpectAssert("AvlTree", "n <= AvlNode::k_MaxSubTreeNodesCount", 1);
+    AvlTree<int> tree;
+    tree.BuildFromArray(Counting{0}, Counting{AvlNode::k_MaxSubTreeNodesCount + 1});
+    EXPECT_TRUE(tree.IsEmpty());
+    EXPECT_EQ(0, tree.GetNodePool().GetBlockCount());
 }
 
 TEST_F(AvlTreeTest, ThreeAppendsRotateLeftOnce)
