@@ -5,6 +5,8 @@
 #include "math/geometry/ScalingAbout.h"
 #include "math/geometry/Transformation.h"
 
+#include "math/geometry/tests/SamePoint.h"
+
 #include <gtest/gtest.h>
 
 namespace geom
@@ -13,17 +15,11 @@ namespace
 {
 using TransformationTest = kstest::AssertTest;
 
-void ExpectSamePoint(const Point& expected, const Point& actual, const char* name)
-{
-    EXPECT_BITS_EQ(expected.m_X, actual.m_X) << name;
-    EXPECT_BITS_EQ(expected.m_Y, actual.m_Y) << name;
-}
-
 TEST_F(TransformationTest, IdentityReturnsItsInputBitForBit)
 {
     const Transformation identity;
     EXPECT_TRUE(identity.IsIdentity());
-    ExpectSamePoint(Point(-0.0, 0.1), identity.Apply(Point(-0.0, 0.1)), "point_with_negative_zero");
+    EXPECT_SAME_POINT(Point(-0.0, 0.1), identity.Apply(Point(-0.0, 0.1))) << "point_with_negative_zero";
     const Vector v = identity.Apply(Vector(-0.0, 1e-310));
     EXPECT_BITS_EQ(-0.0, v.m_X);
     EXPECT_BITS_EQ(1e-310, v.m_Y);
@@ -55,7 +51,7 @@ TEST_F(TransformationTest, Table)
     };
     for (const Row& r : rows)
     {
-        ExpectSamePoint(r.image, r.t.Apply(r.p), r.name);
+        EXPECT_SAME_POINT(r.image, r.t.Apply(r.p)) << r.name;
         const Vector got = r.t.Apply(r.v);
         EXPECT_BITS_EQ(r.vImage.m_X, got.m_X) << r.name;
         EXPECT_BITS_EQ(r.vImage.m_Y, got.m_Y) << r.name;
