@@ -61,7 +61,9 @@ public:
     Box GetExpanded(const Unit& margin) const;
     void Expand(const Unit& margin);
     Box GetTranslated(const Vector& v) const;
-    // The tolerance of the box's largest magnitude; 0 when empty.
+    // The largest of the absolute bounds, the width and the height.
+    double GetMagnitude() const;
+    // The tolerance of the box's magnitude; 0 when empty.
     Unit GetEpsilon() const;
 
     bool IsEqualTo(const Box& other, const Unit& accuracy) const;

@@ -3,6 +3,8 @@
 #include "math/geometry/Line.h"
 #include "math/geometry/Segment.h"
 
+#include "math/geometry/tests/RandomRounds.h"
+
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -19,11 +21,6 @@ namespace
 {
 using BoxClippingTest = kstest::AssertTest;
 
-#ifdef NDEBUG
-constexpr int k_Rounds = 20000;
-#else
-constexpr int k_Rounds = 2000;
-#endif
 
 const Box k_Unit = Box::FromCorners(0, 0, 1, 1);
 
@@ -182,7 +179,7 @@ TEST_F(BoxClippingTest, RandomSegmentsAgainstExactRationals)
     std::uniform_real_distribution<double> end(-12, 12);
     const double accuracies[] = {0, 1e-6, 0.01, 0.3};
     int checked = 0;
-    for (int round = 0; round < k_Rounds; ++round)
+    for (int round = 0; round < k_RandomRounds; ++round)
     {
         const double a = accuracies[round % 4];
         const Box box = Box::FromCorners(corner(random), corner(random), corner(random), corner(random));
@@ -254,7 +251,7 @@ TEST_F(BoxClippingTest, RandomSegmentsAgainstExactRationals)
             }
         }
     }
-    EXPECT_GT(checked, k_Rounds / 2);
+    EXPECT_GT(checked, k_RandomRounds / 2);
 }
 } // namespace
 } // namespace geom
