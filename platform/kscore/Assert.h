@@ -18,11 +18,16 @@ AssertHandler_G SetAssertHandler_G(AssertHandler_G handler);
 // false and neither this site's flag nor IgnoreAllAsserts_G is set, it reports
 // the condition's own text, so code that quotes a check writes the condition
 // exactly as that text reads. Each expansion owns one flag.
-#define KS_ASSERT(condition)                                                                      \
+#define KS_ASSERT(condition) KS_ASSERT_TEXT(condition, #condition)
+
+// KS_ASSERT_TEXT (condition, text): the same, reporting the given text. For
+// checks whose reported text names state that the code reads through
+// accessors (fields packed into one word, for instance).
+#define KS_ASSERT_TEXT(condition, text)                                                           \
     ([&]() -> bool {                                                                              \
         static bool s_IgnoreSite = false;                                                         \
         const bool holds = static_cast<bool>(condition);                                          \
         if (!holds && !s_IgnoreSite && !IgnoreAllAsserts_G)                                       \
-            ProcessAssertFailure_G(__FILE__, __LINE__, #condition, s_IgnoreSite);                 \
+            ProcessAssertFailure_G(__FILE__, __LINE__, text, s_IgnoreSite);                       \
         return holds;                                                                             \
     }())

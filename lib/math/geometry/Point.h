@@ -4,6 +4,12 @@
 #include "math/geometry/GeomFwd.h"
 #include "math/geometry/Vector.h"
 
+template <typename V> class RangeAvlTree;
+namespace base
+{
+template <typename T> struct Result_T;
+} // namespace base
+
 namespace geom
 {
 class Point
@@ -41,6 +47,9 @@ public:
     Point GetInterpolated(const Point& b, double t) const;
 
     Box GetBBox() const;
+    // The stored point nearest this one within `distance`; ties keep the one
+    // met first in the tree's order.
+    base::Result_T<Point> GetClosestIn(const RangeAvlTree<Point>& tree, const Unit& distance) const;
 
     Point GetScaledAbout(const ScalingAbout& scaling) const;
     Point GetScaledAbout(const Point& center, double xScale, double yScale) const;
