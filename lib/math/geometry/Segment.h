@@ -106,6 +106,14 @@ public:
     Segment GetParallelIntersection(const Segment& ss, const Unit& accuracy) const;
     // The pieces between the points that project onto the segment, in order.
     std::vector<Segment> Split(const std::vector<Point>& points) const;
+    // The pieces between the tree's points that lie on the segment within a;
+    // empty when there is nothing to split at.
+    base::Result_T<std::vector<Segment>> Split(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
+    // Some point of the tree lies on the segment within a.
+    bool HasPointOnSegment(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
+    // Each end moved to the nearest point of the tree within a; m_Success
+    // tells whether an end moved, and m_Value holds the segment either way.
+    base::Result_T<Segment> GetSnapped(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
 
 private:
     bool ContainsAnEndOf(const Segment& other, const Unit& accuracy) const;

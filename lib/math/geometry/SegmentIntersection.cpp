@@ -6,6 +6,7 @@
 // accuracy of the other input; they are not held to 0.8.
 #include "math/geometry/Segment.h"
 
+#include "containers/PointTree.h"
 #include "kscore/Assert.h"
 #include "math/geometry/Distance.h"
 #include "math/geometry/GeomStl.h"
@@ -265,7 +266,7 @@ std::vector<Segment> Segment::Split(const std::vector<Point>& points) const
     }
     std::sort(cuts.begin() + 1, cuts.end(), ProjectionLess(*this));
     cuts.push_back(m_End);
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    RemoveAdjacentDuplicates_G(cuts);
     if (cuts.size() == 1)
         return {*this};
     std::vector<Segment> pieces;
