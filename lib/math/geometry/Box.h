@@ -37,7 +37,10 @@ public:
     const Range& GetXRange() const { return m_XRange; }
     const Range& GetYRange() const { return m_YRange; }
     bool IsEmpty() const { return m_XRange.IsEmpty() || m_YRange.IsEmpty(); }
-    friend bool operator==(const Box& a, const Box& b) { return a.m_XRange == b.m_XRange && a.m_YRange == b.m_YRange; }
+    friend bool operator==(const Box& a, const Box& b)
+    {
+        return a.m_XRange == b.m_XRange && a.m_YRange == b.m_YRange;
+    }
     friend bool operator!=(const Box& a, const Box& b) { return !(a == b); }
 
     Point GetCorner(int i) const;

@@ -31,7 +31,8 @@ bool Circle::Contains(const Point& p, const Unit& accuracy) const
 
 bool Circle::IntersectsWith(const Circle& other, const Unit& accuracy) const
 {
-    return m_Center.GetDistanceSquareTo(other.m_Center) <= (m_Radius + other.m_Radius + accuracy).GetSquare();
+    return m_Center.GetDistanceSquareTo(other.m_Center) <=
+           (m_Radius + other.m_Radius + accuracy).GetSquare();
 }
 
 bool Circle::IntersectsWith(const Line& line, const Unit& accuracy) const
@@ -71,7 +72,8 @@ Circumference Circle::GetCircumference() const
 Box Circle::GetBBox() const
 {
     const double r = m_Radius.GetValue();
-    return Box(Range(m_Center.m_X - r, m_Center.m_X + r), Range(m_Center.m_Y - r, m_Center.m_Y + r));
+    return Box(Range(m_Center.m_X - r, m_Center.m_X + r),
+               Range(m_Center.m_Y - r, m_Center.m_Y + r));
 }
 
 Circle Circle::GetTransposed() const
@@ -97,8 +99,9 @@ Point Circle::GetRadicalPoint(const Circle& other) const
     const Area center_dist_square = m_Center.GetDistanceSquareTo(other.m_Center);
     KS_ASSERT(center_dist_square != k_Area_0);
     // A negative length is right: the foot lies behind this centre.
-    const double length = ((m_Radius.GetSquare() - other.m_Radius.GetSquare()) + center_dist_square).GetValue() /
-                          d.GetValue() * 0.5;
+    const double length =
+        ((m_Radius.GetSquare() - other.m_Radius.GetSquare()) + center_dist_square).GetValue() /
+        d.GetValue() * 0.5;
     return m_Center + (other.m_Center - m_Center).GetResized(length);
 }
 
@@ -136,7 +139,10 @@ base::Result_T<Segment> Circle::GetIntersection(const Line& line, const Unit& ac
         const Segment chord = t.m_Value.GetTransposed().GetReversed();
         const Vector tang_l = line.GetDirection();
         const Vector tang_s = chord.GetVector();
+        // The reported text keeps its spaces.
+        // clang-format off
         KS_ASSERT(tang_l.GetScalarProductWith (tang_s) >= k_NullArea);
+        // clang-format on
         return chord;
     }
     if (m_Radius == 0)

@@ -14,7 +14,8 @@
 
 namespace geom
 {
-Circumference::Circumference(const Point& center, const Unit& radius) : m_Center(center), m_Radius(radius)
+Circumference::Circumference(const Point& center, const Unit& radius)
+    : m_Center(center), m_Radius(radius)
 {
     KS_ASSERT(radius >= k_NullUnit);
 }
@@ -144,7 +145,8 @@ bool Circumference::IntersectsWithBox(const Box& box, const Unit& accuracy) cons
     return false;
 }
 
-base::IntersectionPair_T<Point> Circumference::GetCrossings(const Line& line, const Unit& accuracy) const
+base::IntersectionPair_T<Point> Circumference::GetCrossings(const Line& line,
+                                                            const Unit& accuracy) const
 {
     base::IntersectionPair_T<Point> pair;
     if (!IntersectsWith(line, accuracy))
@@ -159,10 +161,12 @@ base::IntersectionPair_T<Point> Circumference::GetCrossings(const Line& line, co
     return pair;
 }
 
-base::IntersectionPair_T<Point> Circumference::GetCrossings(const Segment& segment, const Unit& accuracy) const
+base::IntersectionPair_T<Point> Circumference::GetCrossings(const Segment& segment,
+                                                            const Unit& accuracy) const
 {
     base::IntersectionPair_T<Point> pair;
-    if (!GetBBox().IntersectsWith(GetExpandedBBox_T(segment, accuracy)) || !IntersectsWith(segment, accuracy))
+    if (!GetBBox().IntersectsWith(GetExpandedBBox_T(segment, accuracy)) ||
+        !IntersectsWith(segment, accuracy))
         return pair;
     if (segment.IsPoint(accuracy))
     {
@@ -182,7 +186,8 @@ base::IntersectionPair_T<Point> Circumference::GetCrossings(const Segment& segme
     if (!pair.first.m_Success)
         std::swap(pair.first, pair.second);
     else if (pair.second.m_Success && pair.first.m_Value.IsEqualTo(pair.second.m_Value, accuracy))
-        pair = MakeIntersectionPair_G(base::Result_T<Point>(GetMidPoint_G(pair.first.m_Value, pair.second.m_Value)));
+        pair = MakeIntersectionPair_G(
+            base::Result_T<Point>(GetMidPoint_G(pair.first.m_Value, pair.second.m_Value)));
     return pair;
 }
 
@@ -237,12 +242,14 @@ base::Result_T<Point> GetTangentCircleCenter_G(const Circumference& circumferenc
                                                const Unit& radius)
 {
     KS_ASSERT(radius >= 0);
-    const Unit reach = grow ? circumference.GetRadius() + radius : circumference.GetRadius() - radius;
+    const Unit reach =
+        grow ? circumference.GetRadius() + radius : circumference.GetRadius() - radius;
     if (reach < 0)
         return {};
     const double r = radius.GetValue();
     const base::IntersectionPair_T<Point> cross =
-        Circumference(reach, circumference.GetCenter()).GetCrossings(line.GetOffset(right ? r : -r), 0);
+        Circumference(reach, circumference.GetCenter())
+            .GetCrossings(line.GetOffset(right ? r : -r), 0);
     if (!cross.first.m_Success)
         return {};
     if (which == 1 || !cross.second.m_Success)

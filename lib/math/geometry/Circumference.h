@@ -47,7 +47,8 @@ public:
 
     // Crossings along the line's direction; a single one stands in `first`.
     base::IntersectionPair_T<Point> GetCrossings(const Line& line, const Unit& accuracy) const;
-    base::IntersectionPair_T<Point> GetCrossings(const Segment& segment, const Unit& accuracy) const;
+    base::IntersectionPair_T<Point> GetCrossings(const Segment& segment,
+                                                 const Unit& accuracy) const;
 
     Unit GetDistanceToPoint(const Point& p, const Unit& cur_distance) const;
     // The links run from the circumference to the other shape.

@@ -63,11 +63,14 @@ Segment GetOverlapOfEnds(const Point& ts, const Point& te, const Point& os, cons
 // middle of their shortest link.
 Meeting GetEndOverlapOrLink(const Segment& self, const Segment& s, const Unit& accuracy)
 {
-    const Segment piece = GetOverlapOfEnds(self.GetStart(), self.GetEnd(), s.GetStart(), s.GetEnd(), accuracy);
+    const Segment piece =
+        GetOverlapOfEnds(self.GetStart(), self.GetEnd(), s.GetStart(), s.GetEnd(), accuracy);
     for (const Point& end : {piece.GetStart(), piece.GetEnd()})
     {
-        if (self.GetDistanceTo(end, k_InfiniteUnit) > accuracy || s.GetDistanceTo(end, k_InfiniteUnit) > accuracy)
-            return Constructed(Segment(self.GetDistanceToSegment(s, Distance(k_InfiniteUnit)).GetLink().GetMidPoint()));
+        if (self.GetDistanceTo(end, k_InfiniteUnit) > accuracy ||
+            s.GetDistanceTo(end, k_InfiniteUnit) > accuracy)
+            return Constructed(Segment(
+                self.GetDistanceToSegment(s, Distance(k_InfiniteUnit)).GetLink().GetMidPoint()));
     }
     return {piece, true};
 }
@@ -124,12 +127,16 @@ Meeting GetProjectedOverlap(const Segment& self, const Segment& s, const Unit& a
     const Area a22 = os.GetDistanceSquareTo(oe);
     const Point start = a11 <= a21 ? ts : os;
     const Point end = a21 <= a22 ? te : oe;
+    // The reported text keeps its spaces.
+    // clang-format off
     KS_ASSERT(start.GetDistanceSquareTo (end) == base::GetMinOf_T (a11, a12, a21, a22));
+    // clang-format on
     Unit d1, d2, d3, d4;
     MeasureAnswer(start, end, self, s, d1, d2, d3, d4);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wparentheses"
-    KS_ASSERT(accuracy == 0 || d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 && d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8);
+    KS_ASSERT(accuracy == 0 || d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 &&
+                                   d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8);
 #pragma GCC diagnostic pop
     if (start.IsEqualTo(end, accuracy))
         return Constructed(Segment(GetMidPoint_G(start, end)));
@@ -142,20 +149,25 @@ Meeting GetContactMeeting(const Segment& self, const Segment& input, const Unit&
     if (shared.m_Success)
         return Constructed(shared.m_Value);
     const Segment s = self.IsAcuteTo(input) ? input : input.GetReversed();
-    KS_ASSERT((self.GetBBox() & k_BigBox) == self.GetBBox());
+    // Reported in the words of the member this serves.
+    KS_ASSERT_TEXT((self.GetBBox() & k_BigBox) == self.GetBBox(),
+                   "(GetBBox() & k_BigBox) == GetBBox()");
     KS_ASSERT((s.GetBBox() & k_BigBox) == s.GetBBox());
-    KS_ASSERT(self.IntersectsWith (s, accuracy));
+    KS_ASSERT_TEXT(self.IntersectsWith(s, accuracy), "IntersectsWith (s, accuracy)");
     if (self.IsEqualTo(s, accuracy))
         return Constructed(Segment(GetMidPoint_G(self.GetStart(), s.GetStart()),
                                    GetMidPoint_G(self.GetEnd(), s.GetEnd())));
     const bool selfIsPoint = self.IsPoint(accuracy);
     const bool otherIsPoint = s.IsPoint(accuracy);
     if (selfIsPoint && otherIsPoint)
-        return Constructed(Segment(GetCentroid_G(self.GetStart(), self.GetEnd(), s.GetStart(), s.GetEnd())));
+        return Constructed(
+            Segment(GetCentroid_G(self.GetStart(), self.GetEnd(), s.GetStart(), s.GetEnd())));
     if (selfIsPoint)
-        return Constructed(Segment(GetMidPoint_G(self.GetStart(), input.GetClosestPoint(self.GetStart()))));
+        return Constructed(
+            Segment(GetMidPoint_G(self.GetStart(), input.GetClosestPoint(self.GetStart()))));
     if (otherIsPoint)
-        return Constructed(Segment(GetMidPoint_G(s.GetStart(), self.GetClosestPoint(s.GetStart()))));
+        return Constructed(
+            Segment(GetMidPoint_G(s.GetStart(), self.GetClosestPoint(s.GetStart()))));
     return GetProjectedOverlap(self, s, accuracy);
 }
 
@@ -167,9 +179,11 @@ Meeting GetParallelMeeting(const Segment& self, const Segment& input, const Unit
         return Constructed(Segment(
             GetCentroid_G(self.GetStart(), self.GetEnd(), input.GetStart(), input.GetEnd())));
     if (selfIsPoint)
-        return Constructed(Segment(GetMidPoint_G(self.GetStart(), input.GetClosestPoint(self.GetStart()))));
+        return Constructed(
+            Segment(GetMidPoint_G(self.GetStart(), input.GetClosestPoint(self.GetStart()))));
     if (otherIsPoint)
-        return Constructed(Segment(GetMidPoint_G(input.GetStart(), self.GetClosestPoint(input.GetStart()))));
+        return Constructed(
+            Segment(GetMidPoint_G(input.GetStart(), self.GetClosestPoint(input.GetStart()))));
     const base::Result_T<Segment> shared = GetSharedEndPiece(self, input, accuracy);
     if (shared.m_Success)
         return Constructed(shared.m_Value);
@@ -187,7 +201,8 @@ Meeting GetParallelMeeting(const Segment& self, const Segment& input, const Unit
 }
 } // namespace
 
-base::IntersectionPair_T<Point> Segment::GetCommonEndPoints(const Segment& other, const Unit& accuracy) const
+base::IntersectionPair_T<Point> Segment::GetCommonEndPoints(const Segment& other,
+                                                            const Unit& accuracy) const
 {
     base::IntersectionPair_T<Point> pair;
     if (other.IsPoint(accuracy))
@@ -224,7 +239,7 @@ base::Result_T<Segment> Segment::GetIntersection(const Segment& other, const Uni
 {
     if (!IntersectsWith(other, accuracy))
         return {};
-    Meeting meeting;
+    Meeting meeting{Segment(), false};
     if (!IntersectsWith(other, 0))
     {
         if (IsParallelTo(other, accuracy))
@@ -248,7 +263,8 @@ base::Result_T<Segment> Segment::GetIntersection(const Segment& other, const Uni
         MeasureAnswer(piece.GetStart(), piece.GetEnd(), *this, other, d1, d2, d3, d4);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wparentheses"
-        KS_ASSERT(accuracy == 0 || d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 && d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8);
+        KS_ASSERT(accuracy == 0 || d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 &&
+                                       d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8);
 #pragma GCC diagnostic pop
     }
     return meeting.m_Piece;
@@ -281,7 +297,8 @@ base::Result_T<Segment> JoinSegments_G(const Segment& s1, const Segment& s2, con
     KS_ASSERT(s1.GetEnd() == s2.GetStart());
     const Segment j(s1.GetStart(), s2.GetEnd());
     // A piece no larger than the accuracy joins without the bend test.
-    if (accuracy.GetValue() < s1.GetBBox().GetMaxSize() && accuracy.GetValue() < s2.GetBBox().GetMaxSize())
+    if (accuracy.GetValue() < s1.GetBBox().GetMaxSize() &&
+        accuracy.GetValue() < s2.GetBBox().GetMaxSize())
     {
         const Unit d = j.GetDistanceTo(s1.GetEnd(), accuracy + accuracy.GetEpsilon());
         if (accuracy < d)
@@ -295,7 +312,8 @@ base::Result_T<Segment> ToSegmentResult_G(const base::Result_T<Point>& point)
     return base::Result_T<Segment>(point.m_Success, Segment(point.m_Value));
 }
 
-base::IntersectionPair_T<Segment> ToSegmentIntersectionPair_G(const base::IntersectionPair_T<Point>& pair)
+base::IntersectionPair_T<Segment>
+ToSegmentIntersectionPair_G(const base::IntersectionPair_T<Point>& pair)
 {
     base::IntersectionPair_T<Segment> ret;
     ret.first = ToSegmentResult_G(pair.first);
@@ -303,7 +321,8 @@ base::IntersectionPair_T<Segment> ToSegmentIntersectionPair_G(const base::Inters
     return ret;
 }
 
-base::Result_T<Segment> Line::GetCrossingSegment(const Line& other, double size, const Unit& accuracy) const
+base::Result_T<Segment> Line::GetCrossingSegment(const Line& other, double size,
+                                                 const Unit& accuracy) const
 {
     // The other line with its normal on this normal's side.
     const Line o = IsAcuteTo(other) ? other : -other;
@@ -325,8 +344,9 @@ base::Result_T<Segment> Line::GetCrossingSegment(const Line& other, double size,
     // Closer, they run within the accuracy of each other along their bisector
     // for about accuracy / theta on either side of the crossing.
     const Azimuth beta = GetDirectionAzimuth() + t * 0.5;
-    double h = theta * k_InfiniteUnit.GetValue() <= accuracy.GetValue() ? k_InfiniteUnit.GetValue()
-                                                                        : accuracy.GetValue() / theta;
+    double h = theta * k_InfiniteUnit.GetValue() <= accuracy.GetValue()
+                   ? k_InfiniteUnit.GetValue()
+                   : accuracy.GetValue() / theta;
     if (size <= h)
         h = size;
     const Vector w(beta, Unit(1));

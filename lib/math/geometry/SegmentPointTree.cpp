@@ -22,7 +22,8 @@ bool Segment::HasPointOnSegment(const PointTree& tree, const Unit& accuracy) con
     return false;
 }
 
-base::Result_T<std::vector<Segment>> Segment::Split(const PointTree& tree, const Unit& accuracy) const
+base::Result_T<std::vector<Segment>> Segment::Split(const PointTree& tree,
+                                                    const Unit& accuracy) const
 {
     const Box box = GetExpandedBBox_T(*this, accuracy);
     if (!box.IntersectsWith(tree.GetBBox()) || !HasPointOnSegment(tree, accuracy))
@@ -31,7 +32,8 @@ base::Result_T<std::vector<Segment>> Segment::Split(const PointTree& tree, const
     for (PointTree::Iterator it = tree.Find(box, base::k_SkipOutside); it != tree.End(); ++it)
     {
         const Point& p = *it;
-        if (box.Contains(p) && p != m_Start && p != m_End && Contains(p, accuracy) && ProjectsInside(p, 0))
+        if (box.Contains(p) && p != m_Start && p != m_End && Contains(p, accuracy) &&
+            ProjectsInside(p, 0))
             cuts.push_back(p);
     }
     if (cuts.empty())
@@ -47,7 +49,10 @@ base::Result_T<std::vector<Segment>> Segment::Split(const PointTree& tree, const
     for (std::size_t i = 1; i < cuts.size(); ++i)
     {
         const Segment s(cuts[i - 1], cuts[i]);
+        // The reported text keeps its spaces.
+        // clang-format off
         KS_ASSERT(!s.IsPoint (k_NullUnit, NULL));
+        // clang-format on
         pieces.push_back(s);
     }
     if (pieces.size() == 1 && pieces.front() == *this)
@@ -59,7 +64,8 @@ base::Result_T<Segment> Segment::GetSnapped(const PointTree& tree, const Unit& a
 {
     const base::Result_T<Point> start = m_Start.GetClosestIn(tree, accuracy);
     const base::Result_T<Point> end = m_End.GetClosestIn(tree, accuracy);
-    const Segment snapped(start.m_Success ? start.m_Value : m_Start, end.m_Success ? end.m_Value : m_End);
+    const Segment snapped(start.m_Success ? start.m_Value : m_Start,
+                          end.m_Success ? end.m_Value : m_End);
     // Moved means differs exactly.
     return base::Result_T<Segment>(snapped != *this, snapped);
 }

@@ -21,7 +21,6 @@ namespace
 {
 using BoxClippingTest = kstest::AssertTest;
 
-
 const Box k_Unit = Box::FromCorners(0, 0, 1, 1);
 
 TEST_F(BoxClippingTest, SidesAndDiagonals)
@@ -38,7 +37,8 @@ TEST_F(BoxClippingTest, SidesAndDiagonals)
     ASSERT_EQ(4u, ccw.size());
     EXPECT_EQ(Segment({1, 1}, {0, 1}), ccw[0]);
     EXPECT_EQ(Segment({1, 0}, {1, 1}), ccw[3]);
-    const std::vector<Segment> cw{{{1, 1}, {1, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {0, 1}}, {{0, 1}, {1, 1}}};
+    const std::vector<Segment> cw{
+        {{1, 1}, {1, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {0, 1}}, {{0, 1}, {1, 1}}};
     EXPECT_EQ(cw, k_Unit.GetSides(k_CW));
     EXPECT_EQ(Box(Range(0, 2), Range(1, 3)), Box(Segment({2, 1}, {0, 3})));
 
@@ -95,7 +95,11 @@ TEST_F(BoxClippingTest, AgainstSegments)
         std::optional<Segment> clipped;
     } rows[] = {
         {"left_to_right", {{-1, 0.5}, {2, 0.5}}, 0, true, Segment({0, 0.5}, {1, 0.5})},
-        {"right_to_left_keeps_direction", {{2, 0.5}, {-1, 0.5}}, 0, true, Segment({1, 0.5}, {0, 0.5})},
+        {"right_to_left_keeps_direction",
+         {{2, 0.5}, {-1, 0.5}},
+         0,
+         true,
+         Segment({1, 0.5}, {0, 0.5})},
         {"downwards", {{0.5, 3}, {0.5, -3}}, 0, true, Segment({0.5, 1}, {0.5, 0})},
         {"diagonal", {{-1, -1}, {2, 2}}, 0, true, Segment({0, 0}, {1, 1})},
         {"diagonal_backwards", {{2, 2}, {-1, -1}}, 0, true, Segment({1, 1}, {0, 0})},
@@ -108,7 +112,11 @@ TEST_F(BoxClippingTest, AgainstSegments)
         {"grown_box", {{-1, 1.25}, {2, 1.25}}, 0.25, true, Segment({-0.25, 1.25}, {1.25, 1.25})},
         // Ends equal within the accuracy: only where the grown box holds the
         // start, as IntersectsWith says; not up to twice the accuracy out.
-        {"short_inside_the_grown_box", {{1.05, 0.5}, {1.15, 0.5}}, 0.1, true, Segment(Point(1.05, 0.5))},
+        {"short_inside_the_grown_box",
+         {{1.05, 0.5}, {1.15, 0.5}},
+         0.1,
+         true,
+         Segment(Point(1.05, 0.5))},
         {"short_outside_the_grown_box", {{1.15, 0.5}, {1.05, 0.5}}, 0.1, false, std::nullopt},
     };
     for (const Row& r : rows)
@@ -134,7 +142,8 @@ TEST_F(BoxClippingTest, AgainstSegments)
 
 // The exact part of a segment inside a box grown by d (shrunk for d < 0), as
 // parameters along the segment.
-std::optional<std::pair<mpq_class, mpq_class>> ExactClip(const Segment& s, const Box& box, const mpq_class& d)
+std::optional<std::pair<mpq_class, mpq_class>> ExactClip(const Segment& s, const Box& box,
+                                                         const mpq_class& d)
 {
     const mpq_class x0 = mpq_class(box.GetXRange().GetMin()) - d;
     const mpq_class x1 = mpq_class(box.GetXRange().GetMax()) + d;
@@ -145,7 +154,8 @@ std::optional<std::pair<mpq_class, mpq_class>> ExactClip(const Segment& s, const
     const mpq_class sx = s.GetStart().m_X, sy = s.GetStart().m_Y;
     const mpq_class dx = mpq_class(s.GetEnd().m_X) - sx, dy = mpq_class(s.GetEnd().m_Y) - sy;
     mpq_class t0 = 0, t1 = 1;
-    const std::pair<mpq_class, mpq_class> edges[] = {{-dx, sx - x0}, {dx, x1 - sx}, {-dy, sy - y0}, {dy, y1 - sy}};
+    const std::pair<mpq_class, mpq_class> edges[] = {
+        {-dx, sx - x0}, {dx, x1 - sx}, {-dy, sy - y0}, {dy, y1 - sy}};
     for (const auto& [p, q] : edges)
     {
         if (p == 0)
@@ -167,8 +177,10 @@ std::optional<std::pair<mpq_class, mpq_class>> ExactClip(const Segment& s, const
 
 Point PointAt(const Segment& s, const mpq_class& t)
 {
-    const mpq_class x = mpq_class(s.GetStart().m_X) + t * (mpq_class(s.GetEnd().m_X) - s.GetStart().m_X);
-    const mpq_class y = mpq_class(s.GetStart().m_Y) + t * (mpq_class(s.GetEnd().m_Y) - s.GetStart().m_Y);
+    const mpq_class x =
+        mpq_class(s.GetStart().m_X) + t * (mpq_class(s.GetEnd().m_X) - s.GetStart().m_X);
+    const mpq_class y =
+        mpq_class(s.GetStart().m_Y) + t * (mpq_class(s.GetEnd().m_Y) - s.GetStart().m_Y);
     return Point(x.get_d(), y.get_d());
 }
 
@@ -182,7 +194,8 @@ TEST_F(BoxClippingTest, RandomSegmentsAgainstExactRationals)
     for (int round = 0; round < k_RandomRounds; ++round)
     {
         const double a = accuracies[round % 4];
-        const Box box = Box::FromCorners(corner(random), corner(random), corner(random), corner(random));
+        const Box box =
+            Box::FromCorners(corner(random), corner(random), corner(random), corner(random));
         Point p1(end(random), end(random));
         Point p2(end(random), end(random));
         if (round % 7 == 0)
@@ -228,15 +241,19 @@ TEST_F(BoxClippingTest, RandomSegmentsAgainstExactRationals)
         if (a > 0 || round % 2 == 0)
         {
             const Line line(s);
-            auto sides = [&](const mpq_class& d, bool& neg, bool& pos) {
-                const mpq_class xs[] = {mpq_class(box.GetXRange().GetMin()) - d, mpq_class(box.GetXRange().GetMax()) + d};
-                const mpq_class ys[] = {mpq_class(box.GetYRange().GetMin()) - d, mpq_class(box.GetYRange().GetMax()) + d};
+            auto sides = [&](const mpq_class& d, bool& neg, bool& pos)
+            {
+                const mpq_class xs[] = {mpq_class(box.GetXRange().GetMin()) - d,
+                                        mpq_class(box.GetXRange().GetMax()) + d};
+                const mpq_class ys[] = {mpq_class(box.GetYRange().GetMin()) - d,
+                                        mpq_class(box.GetYRange().GetMax()) + d};
                 neg = pos = false;
                 for (const mpq_class& x : xs)
                 {
                     for (const mpq_class& y : ys)
                     {
-                        const mpq_class v = mpq_class(line.GetA()) * x + mpq_class(line.GetB()) * y + line.GetC();
+                        const mpq_class v =
+                            mpq_class(line.GetA()) * x + mpq_class(line.GetB()) * y + line.GetC();
                         neg = neg || v <= 0;
                         pos = pos || v >= 0;
                     }

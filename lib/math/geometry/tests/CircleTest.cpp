@@ -1,5 +1,5 @@
-#include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Circle.h"
+#include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/Distance.h"
 #include "math/geometry/GeomStl.h"
@@ -26,12 +26,14 @@ using CircumferenceTest = kstest::AssertTest;
 
 constexpr double k_Near = 1e-12;
 
-::testing::AssertionResult NearSegment(const Segment& expected, const Segment& actual, double tolerance)
+::testing::AssertionResult NearSegment(const Segment& expected, const Segment& actual,
+                                       double tolerance)
 {
     if (actual.IsEqualTo(expected, tolerance))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.GetStart().m_X << ", " << actual.GetStart().m_Y
-                                         << ")-(" << actual.GetEnd().m_X << ", " << actual.GetEnd().m_Y << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << actual.GetStart().m_X << ", " << actual.GetStart().m_Y << ")-("
+           << actual.GetEnd().m_X << ", " << actual.GetEnd().m_Y << ")";
 }
 
 TEST_F(CircleTest, ChordsCutByLines)
@@ -47,13 +49,15 @@ TEST_F(CircleTest, ChordsCutByLines)
     } rows[] = {
         {"tangent_at_r", Line({0, 7}, {1, 7}), Segment(Point(1, 7))},
         {"missing_by_half_the_accuracy", Line({0, 7.05}, {1, 7.05}), Segment(Point(1, 7.05))},
-        {"cutting_by_half_the_accuracy", Line({0, 6.95}, {1, 6.95}), Segment({1 - w, 6.95}, {1 + w, 6.95})},
+        {"cutting_by_half_the_accuracy", Line({0, 6.95}, {1, 6.95}),
+         Segment({1 - w, 6.95}, {1 + w, 6.95})},
         {"cutting_leftwards", Line({1, 6.95}, {0, 6.95}), Segment({1 + w, 6.95}, {1 - w, 6.95})},
         {"missing_by_twice_the_accuracy", Line({0, 7.2}, {1, 7.2}), std::nullopt},
         {"vertical_up_through_centre", Line({1, 0}, {1, 1}), Segment({1, -3}, {1, 7})},
         {"vertical_down_through_centre", Line({1, 1}, {1, 0}), Segment({1, 7}, {1, -3})},
-        {"diagonal_through_centre", Line({0, 1}, {2, 3}), Segment({1 - 5 / std::sqrt(2.0), 2 - 5 / std::sqrt(2.0)},
-                                                                  {1 + 5 / std::sqrt(2.0), 2 + 5 / std::sqrt(2.0)})},
+        {"diagonal_through_centre", Line({0, 1}, {2, 3}),
+         Segment({1 - 5 / std::sqrt(2.0), 2 - 5 / std::sqrt(2.0)},
+                 {1 + 5 / std::sqrt(2.0), 2 + 5 / std::sqrt(2.0)})},
         {"steep_tangent_on_the_left", Line({-4, 3}, {-4, 0}), Segment(Point(-4, 2))},
     };
     for (const Row& r : rows)
@@ -77,18 +81,22 @@ TEST_F(CircleTest, CrossingsLieOnBothShapes)
     int crossings = 0;
     for (int round = 0; round < 500; ++round)
     {
-        const Circumference c({coordinate(random), coordinate(random)}, std::fabs(coordinate(random)) + 0.5);
+        const Circumference c({coordinate(random), coordinate(random)},
+                              std::fabs(coordinate(random)) + 0.5);
         const Point p1(coordinate(random), coordinate(random));
         const Point p2(coordinate(random), coordinate(random));
         const Line line(p1, p2);
         const base::IntersectionPair_T<Point> onLine = c.GetCrossings(line, 0);
         const base::IntersectionPair_T<Point> onSegment = c.GetCrossings(Segment(p1, p2), 0);
-        for (const base::Result_T<Point>* r : {&onLine.first, &onLine.second, &onSegment.first, &onSegment.second})
+        for (const base::Result_T<Point>* r :
+             {&onLine.first, &onLine.second, &onSegment.first, &onSegment.second})
         {
             if (!r->m_Success)
                 continue;
             ++crossings;
-            const double scale = 1e-12 * (1 + c.GetRadius().GetValue() + std::fabs(c.GetCenter().m_X) + std::fabs(c.GetCenter().m_Y));
+            const double scale =
+                1e-12 * (1 + c.GetRadius().GetValue() + std::fabs(c.GetCenter().m_X) +
+                         std::fabs(c.GetCenter().m_Y));
             EXPECT_NEAR(0, c.GetSignedDistance(r->m_Value).GetValue(), scale) << round;
             EXPECT_NEAR(0, line.GetSignedValue(r->m_Value).GetValue(), scale) << round;
         }
@@ -173,7 +181,8 @@ TEST_F(CircleTest, CircumscribedCircles)
         const double scale = 1e-9 * (1 + std::fabs(ux.get_d()) + std::fabs(uy.get_d()));
         EXPECT_NEAR(ux.get_d(), got.GetCenter().m_X, scale) << round;
         EXPECT_NEAR(uy.get_d(), got.GetCenter().m_Y, scale) << round;
-        EXPECT_NEAR((got.GetCenter() - c).GetLength().GetValue(), got.GetRadius().GetValue(), scale) << round;
+        EXPECT_NEAR((got.GetCenter() - c).GetLength().GetValue(), got.GetRadius().GetValue(), scale)
+            << round;
     }
 }
 
@@ -205,7 +214,8 @@ TEST_F(CircleTest, InvariantUnderQuarterTurnsAndTransposition)
         const Circle c(r.center, r.radius);
         const base::Result_T<Segment> chord = c.GetIntersection(Line(r.s), r.accuracy);
         const base::Result_T<Segment> inside = c.GetInsidePart(r.s, r.accuracy);
-        const base::IntersectionPair_T<Point> cross = c.GetCircumference().GetCrossings(r.s, r.accuracy);
+        const base::IntersectionPair_T<Point> cross =
+            c.GetCircumference().GetCrossings(r.s, r.accuracy);
         ASSERT_TRUE(chord.m_Success) << r.name;
         ASSERT_TRUE(inside.m_Success) << r.name;
         for (const auto& map : maps)
@@ -218,14 +228,17 @@ TEST_F(CircleTest, InvariantUnderQuarterTurnsAndTransposition)
             EXPECT_TRUE(NearSegment(mappedChord, mchord.m_Value, 1e-12)) << r.name;
             const base::Result_T<Segment> minside = mc.GetInsidePart(ms, r.accuracy);
             ASSERT_TRUE(minside.m_Success) << r.name;
-            EXPECT_TRUE(NearSegment(Segment(map(inside.m_Value.GetStart()), map(inside.m_Value.GetEnd())),
-                                    minside.m_Value, 1e-12))
+            EXPECT_TRUE(
+                NearSegment(Segment(map(inside.m_Value.GetStart()), map(inside.m_Value.GetEnd())),
+                            minside.m_Value, 1e-12))
                 << r.name;
-            const base::IntersectionPair_T<Point> mcross = mc.GetCircumference().GetCrossings(ms, r.accuracy);
+            const base::IntersectionPair_T<Point> mcross =
+                mc.GetCircumference().GetCrossings(ms, r.accuracy);
             ASSERT_EQ(cross.GetCount(), mcross.GetCount()) << r.name;
             if (cross.first.m_Success)
             {
-                EXPECT_TRUE(map(cross.first.m_Value).IsEqualTo(mcross.first.m_Value, 1e-12)) << r.name;
+                EXPECT_TRUE(map(cross.first.m_Value).IsEqualTo(mcross.first.m_Value, 1e-12))
+                    << r.name;
             }
         }
     }
@@ -305,7 +318,8 @@ TEST_F(CircleTest, InsidePointsAndParts)
             EXPECT_TRUE(NearSegment(*r.part, got.m_Value, k_Near)) << r.name;
         }
     }
-    const base::Result_T<Segment> atDot = Circle({1, 0}, 0.05).GetInsidePart(Segment({0, 0}, {2, 0}), 0.1);
+    const base::Result_T<Segment> atDot =
+        Circle({1, 0}, 0.05).GetInsidePart(Segment({0, 0}, {2, 0}), 0.1);
     ASSERT_TRUE(atDot.m_Success);
     EXPECT_EQ(Segment(Point(1, 0)), atDot.m_Value);
 }
@@ -344,7 +358,8 @@ TEST_F(CircleTest, MissingCrossingsFallBackToClosestPointRecords)
     const Distance far(k_InfiniteUnit);
     {
         const Circumference c({8.2271609582235357, -2.982037724341609}, 1.0849573501953529);
-        const Segment s({8.4093396131904203, -3.4930113543952421}, {7.5640850855564707, -3.8407942898651175});
+        const Segment s({8.4093396131904203, -3.4930113543952421},
+                        {7.5640850855564707, -3.8407942898651175});
         ExpectAssert("Circumference", "cross.first.m_Success", 1);
         const Distance d = c.GetDistanceTo(s, far);
         EXPECT_LT(d.GetLength().GetValue(), 1e-12);
@@ -353,11 +368,13 @@ TEST_F(CircleTest, MissingCrossingsFallBackToClosestPointRecords)
     }
     {
         const Circle c({8.2271609582235357, -2.982037724341609}, 1.0849573501953529);
-        const Segment s({5.189549629294846, -2.007332709423248}, {9.1471087230642212, -5.0631020101596969});
+        const Segment s({5.189549629294846, -2.007332709423248},
+                        {9.1471087230642212, -5.0631020101596969});
         ExpectAssert("Circle", "cross.m_Success", 1);
         const Distance d = c.GetDistanceTo(s, far);
         EXPECT_LT(d.GetLength().GetValue(), 1e-12);
-        EXPECT_NEAR(0, c.GetCircumference().GetSignedDistance(d.GetLink().GetStart()).GetValue(), 1e-12);
+        EXPECT_NEAR(0, c.GetCircumference().GetSignedDistance(d.GetLink().GetStart()).GetValue(),
+                    1e-12);
         EXPECT_TRUE(s.Contains(d.GetLink().GetEnd(), 1e-12));
     }
 }
@@ -367,7 +384,8 @@ TEST_F(CircleTest, LineWithoutANormal)
     // The chord formula divides by A; a line whose A and B are both 0 reports
     // and gives the centre.
     ExpectAssert("Circle", "false", 1);
-    const base::Result_T<Segment> chord = Circle({1, 2}, 1).GetIntersection(Line::FromCoefficients(0, 0, 0.5), 0);
+    const base::Result_T<Segment> chord =
+        Circle({1, 2}, 1).GetIntersection(Line::FromCoefficients(0, 0, 0.5), 0);
     ASSERT_TRUE(chord.m_Success);
     EXPECT_EQ(Segment(Point(1, 2)), chord.m_Value);
 }
@@ -423,12 +441,9 @@ TEST_F(CircumferenceTest, Tests)
         double accuracy;
         bool expected;
     } circles[] = {
-        {"crossing", {{6, 0}, 2}, 0, true},
-        {"apart", {{8, 0}, 2}, 0, false},
-        {"apart_within", {{8, 0}, 2}, 1, true},
-        {"nested", {{1, 0}, 2}, 0, false},
-        {"nested_touching", {{3, 0}, 2}, 0, true},
-        {"same", {{0, 0}, 5}, 0, true},
+        {"crossing", {{6, 0}, 2}, 0, true},        {"apart", {{8, 0}, 2}, 0, false},
+        {"apart_within", {{8, 0}, 2}, 1, true},    {"nested", {{1, 0}, 2}, 0, false},
+        {"nested_touching", {{3, 0}, 2}, 0, true}, {"same", {{0, 0}, 5}, 0, true},
     };
     for (const CircleRow& r : circles)
         EXPECT_EQ(r.expected, c.IntersectsWith(r.other, r.accuracy)) << r.name;
@@ -503,7 +518,8 @@ TEST_F(CircumferenceTest, Crossings)
         }
     }
     // A point-sized circle on a segment: the touch point.
-    const base::IntersectionPair_T<Point> dot = Circumference({2, 0.004}, 0.001).GetCrossings(Segment({0, 0}, {5, 0}), 0.01);
+    const base::IntersectionPair_T<Point> dot =
+        Circumference({2, 0.004}, 0.001).GetCrossings(Segment({0, 0}, {5, 0}), 0.01);
     ASSERT_EQ(1, dot.GetCount());
     EXPECT_TRUE(dot.first.m_Value.IsEqualTo(Point(2, 0.002), k_Near));
 }
@@ -533,18 +549,23 @@ TEST_F(CircumferenceTest, Distances)
 TEST_F(CircumferenceTest, TangentCircleCentres)
 {
     const Line xAxis({0, 0}, {1, 0});
-    const base::Result_T<Point> first = GetTangentCircleCenter_G(Circumference({0, 0}, 5), true, xAxis, false, 1, 1);
+    const base::Result_T<Point> first =
+        GetTangentCircleCenter_G(Circumference({0, 0}, 5), true, xAxis, false, 1, 1);
     ASSERT_TRUE(first.m_Success);
     EXPECT_NEAR(-std::sqrt(35.0), first.m_Value.m_X, k_Near);
     EXPECT_NEAR(1, first.m_Value.m_Y, k_Near);
-    const base::Result_T<Point> second = GetTangentCircleCenter_G(Circumference({0, 0}, 5), true, xAxis, false, 2, 1);
+    const base::Result_T<Point> second =
+        GetTangentCircleCenter_G(Circumference({0, 0}, 5), true, xAxis, false, 2, 1);
     EXPECT_NEAR(std::sqrt(35.0), second.m_Value.m_X, k_Near);
-    const base::Result_T<Point> inside = GetTangentCircleCenter_G(Circumference({0, 0}, 5), false, xAxis, true, 1, 1);
+    const base::Result_T<Point> inside =
+        GetTangentCircleCenter_G(Circumference({0, 0}, 5), false, xAxis, true, 1, 1);
     ASSERT_TRUE(inside.m_Success);
     EXPECT_NEAR(-std::sqrt(15.0), inside.m_Value.m_X, k_Near);
     EXPECT_NEAR(-1, inside.m_Value.m_Y, k_Near);
-    EXPECT_FALSE(GetTangentCircleCenter_G(Circumference({0, 0}, 1), false, xAxis, true, 1, 2).m_Success);
-    EXPECT_FALSE(GetTangentCircleCenter_G(Circumference({0, 9}, 1), true, xAxis, false, 1, 1).m_Success);
+    EXPECT_FALSE(
+        GetTangentCircleCenter_G(Circumference({0, 0}, 1), false, xAxis, true, 1, 2).m_Success);
+    EXPECT_FALSE(
+        GetTangentCircleCenter_G(Circumference({0, 9}, 1), true, xAxis, false, 1, 1).m_Success);
 }
 } // namespace
 } // namespace geom

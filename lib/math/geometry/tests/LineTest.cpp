@@ -1,7 +1,7 @@
+#include "math/geometry/Line.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "kscore/testing/SameBits.h"
 #include "math/geometry/Box.h"
-#include "math/geometry/Line.h"
 #include "math/geometry/Segment.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +224,8 @@ TEST_F(LineTest, TangentCircleCentres)
         {"left_of_x_right_of_y", false, true, {1, 1}},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(r.center, GetTangentCircleCenter_G(xAxis, r.right1, yAxis, r.right2, 1)) << r.name;
+        EXPECT_EQ(r.center, GetTangentCircleCenter_G(xAxis, r.right1, yAxis, r.right2, 1))
+            << r.name;
     ExpectAssert("Line", "radius >= 0", 1);
     ExpectAssert("Line", "line1.IntersectsWith (line2, 0)", 1);
     GetTangentCircleCenter_G(xAxis, true, Line({0, 1}, {1, 1}), true, -1);

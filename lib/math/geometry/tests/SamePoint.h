@@ -12,9 +12,9 @@ inline ::testing::AssertionResult SamePoint(const Point& expected, const Point& 
 {
     if (kstest::SameBits(expected.m_X, actual.m_X) && kstest::SameBits(expected.m_Y, actual.m_Y))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "expected (" << expected.m_X << ", "
-                                         << expected.m_Y << "), got (" << actual.m_X << ", "
-                                         << actual.m_Y << ")";
+    return ::testing::AssertionFailure()
+           << std::hexfloat << "expected (" << expected.m_X << ", " << expected.m_Y << "), got ("
+           << actual.m_X << ", " << actual.m_Y << ")";
 }
 } // namespace geom
 

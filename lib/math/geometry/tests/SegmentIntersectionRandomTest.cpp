@@ -9,17 +9,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
-#include <cstdio>
 
 namespace geom
 {
 namespace
 {
 using SegmentIntersectionRandomTest = kstest::AssertTest;
-
 
 struct ExactPoint
 {
@@ -43,7 +42,8 @@ mpq_class SquaredDistance(const ExactPoint& p, const Segment& s)
     const mpq_class len2 = dx * dx + dy * dy;
     mpq_class t = 0;
     if (len2 != 0)
-        t = std::clamp(mpq_class(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2), mpq_class(0), mpq_class(1));
+        t = std::clamp(mpq_class(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2), mpq_class(0),
+                       mpq_class(1));
     const mpq_class ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
     return ex * ex + ey * ey;
 }
@@ -74,14 +74,15 @@ mpq_class SegmentDistanceSquare(const Segment& a, const Segment& b)
     if (ExactCrossing(a, b))
         return 0;
     return std::min({SquaredDistance(Exact(a.GetStart()), b), SquaredDistance(Exact(a.GetEnd()), b),
-                     SquaredDistance(Exact(b.GetStart()), a), SquaredDistance(Exact(b.GetEnd()), a)});
+                     SquaredDistance(Exact(b.GetStart()), a),
+                     SquaredDistance(Exact(b.GetEnd()), a)});
 }
 
 std::string Describe(const Segment& s)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "(%.17g, %.17g)-(%.17g, %.17g)", s.GetStart().m_X, s.GetStart().m_Y,
-                  s.GetEnd().m_X, s.GetEnd().m_Y);
+    std::snprintf(text, sizeof text, "(%.17g, %.17g)-(%.17g, %.17g)", s.GetStart().m_X,
+                  s.GetStart().m_Y, s.GetEnd().m_X, s.GetEnd().m_Y);
     return text;
 }
 
@@ -129,7 +130,8 @@ public:
         default: // a shallow crossing
         {
             const Point x = p + d * Uniform(0.2, 0.8);
-            const Vector w = d.GetRotated(Angle(k_Radians, Uniform(-0.2, 0.2))) * (1 / d.GetLength().GetValue());
+            const Vector w =
+                d.GetRotated(Angle(k_Radians, Uniform(-0.2, 0.2))) * (1 / d.GetLength().GetValue());
             return {first, Segment(x - w * Uniform(0.5, 6), x + w * Uniform(0.5, 6))};
         }
         }
@@ -137,7 +139,10 @@ public:
 
 private:
     double Integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
-    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(m_Random); }
+    double Uniform(double lo, double hi)
+    {
+        return std::uniform_real_distribution<double>(lo, hi)(m_Random);
+    }
     Vector Direction()
     {
         const double t = Uniform(0, 6.283185307179586);
@@ -157,8 +162,9 @@ TEST_F(SegmentIntersectionRandomTest, AnswersLieWithinTheAccuracyOfTheExactInter
         // Exact collinear overlaps also at accuracy 0.
         const double a = kind == 3 && round % 2 == 0 ? 0 : accuracies[round % 3];
         const auto [s1, s2] = maker.Make(kind, a);
-        const std::string where = "round " + std::to_string(round) + " kind " + std::to_string(kind) + ": " +
-                                  Describe(s1) + " and " + Describe(s2) + " within " + std::to_string(a);
+        const std::string where = "round " + std::to_string(round) + " kind " +
+                                  std::to_string(kind) + ": " + Describe(s1) + " and " +
+                                  Describe(s2) + " within " + std::to_string(a);
         const mpq_class a2 = mpq_class(a) * a;
         const mpq_class gap2 = SegmentDistanceSquare(s1, s2);
         const base::Result_T<Segment> got = s1.GetIntersection(s2, a);

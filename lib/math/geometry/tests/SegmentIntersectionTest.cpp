@@ -33,11 +33,27 @@ TEST_F(SegmentIntersectionTest, TableBothWays)
     } rows[] = {
         {"crossing", {{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, 0.01, Segment(Point(1, 1))},
         {"overlap", {{0, 0}, {10, 0}}, {{5, 0}, {20, 0}}, 0.01, Segment({5, 0}, {10, 0})},
-        {"overlap_other_reversed", {{0, 0}, {10, 0}}, {{20, 0}, {5, 0}}, 0.01, Segment({5, 0}, {10, 0})},
-        {"end_to_start_within", {{0, 0}, {10, 0}}, {{10.005, 0}, {20, 0}}, 0.01, Segment(Point(10.0025, 0))},
-        {"near_t_junction", {{0, 0}, {10, 0}}, {{5, 0.005}, {5, 3}}, 0.01, Segment(Point(5, 0.0025))},
+        {"overlap_other_reversed",
+         {{0, 0}, {10, 0}},
+         {{20, 0}, {5, 0}},
+         0.01,
+         Segment({5, 0}, {10, 0})},
+        {"end_to_start_within",
+         {{0, 0}, {10, 0}},
+         {{10.005, 0}, {20, 0}},
+         0.01,
+         Segment(Point(10.0025, 0))},
+        {"near_t_junction",
+         {{0, 0}, {10, 0}},
+         {{5, 0.005}, {5, 3}},
+         0.01,
+         Segment(Point(5, 0.0025))},
         {"l_corner", {{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, 0.01, Segment(Point(4, 0))},
-        {"fold_back_from_a_shared_end", {{0, 0}, {4, 0}}, {{4, 0}, {1, 0}}, 0.01, Segment({4, 0}, {1, 0})},
+        {"fold_back_from_a_shared_end",
+         {{0, 0}, {4, 0}},
+         {{4, 0}, {1, 0}},
+         0.01,
+         Segment({4, 0}, {1, 0})},
         {"exact_t_junction", {{0, 0}, {2, 0}}, {{1, 0}, {1, 2}}, 0, Segment(Point(1, 0))},
         {"exact_t_junction_within", {{0, 0}, {2, 0}}, {{1, 0}, {1, 2}}, 0.01, Segment(Point(1, 0))},
         {"identical", {{0, 0}, {3, 1}}, {{0, 0}, {3, 1}}, 0, Segment({0, 0}, {3, 1})},
@@ -45,12 +61,28 @@ TEST_F(SegmentIntersectionTest, TableBothWays)
         {"apart", {{0, 0}, {10, 0}}, {{0, 1}, {10, 1}}, 0.01, std::nullopt},
         {"apart_crossing_lines", {{0, 0}, {1, 1}}, {{3, 0}, {2, 1}}, 0.01, std::nullopt},
         // Exactly collinear, slanted: the two lines differ in the last bit.
-        {"slanted_collinear_overlap_exact", {{0, 0}, {6, 2}}, {{3, 1}, {12, 4}}, 0, Segment({3, 1}, {6, 2})},
-        {"slanted_collinear_overlap", {{0, 0}, {6, 2}}, {{3, 1}, {12, 4}}, 0.01, Segment({3, 1}, {6, 2})},
-        {"parallel_offset_within", {{0, 0}, {10, 0}}, {{4, 0.009}, {14, 0.009}}, 0.01, Segment({4, 0.009}, {10, 0})},
+        {"slanted_collinear_overlap_exact",
+         {{0, 0}, {6, 2}},
+         {{3, 1}, {12, 4}},
+         0,
+         Segment({3, 1}, {6, 2})},
+        {"slanted_collinear_overlap",
+         {{0, 0}, {6, 2}},
+         {{3, 1}, {12, 4}},
+         0.01,
+         Segment({3, 1}, {6, 2})},
+        {"parallel_offset_within",
+         {{0, 0}, {10, 0}},
+         {{4, 0.009}, {14, 0.009}},
+         0.01,
+         Segment({4, 0.009}, {10, 0})},
         // Parallel within the accuracy but parting: the overlap of the ends
         // would start 0.15 from the second; they only come close at x = 2.
-        {"parallel_within_but_parting", {{0, 0}, {2, 0}}, {{2, 0.01}, {0, 0.15}}, 0.1, Segment(Point(2, 0.005))},
+        {"parallel_within_but_parting",
+         {{0, 0}, {2, 0}},
+         {{2, 0.01}, {0, 0.15}},
+         0.1,
+         Segment(Point(2, 0.005))},
     };
     for (const Row& r : rows)
     {
@@ -65,15 +97,16 @@ TEST_F(SegmentIntersectionTest, TableBothWays)
                 continue;
             // Taken in the first segment's direction; the swap may turn it.
             EXPECT_TRUE(IsSamePiece(*r.expected, got.m_Value, 1e-12))
-                << name << ": " << got.m_Value.GetStart().m_X << "," << got.m_Value.GetStart().m_Y << " "
-                << got.m_Value.GetEnd().m_X << "," << got.m_Value.GetEnd().m_Y;
+                << name << ": " << got.m_Value.GetStart().m_X << "," << got.m_Value.GetStart().m_Y
+                << " " << got.m_Value.GetEnd().m_X << "," << got.m_Value.GetEnd().m_Y;
         }
     }
 }
 
 TEST_F(SegmentIntersectionTest, ExactCrossingsAreExact)
 {
-    const base::Result_T<Segment> corner = Segment({0, 0}, {4, 0}).GetIntersection(Segment({4, 0}, {4, 3}), 0);
+    const base::Result_T<Segment> corner =
+        Segment({0, 0}, {4, 0}).GetIntersection(Segment({4, 0}, {4, 3}), 0);
     ASSERT_TRUE(corner.m_Success);
     EXPECT_SAME_POINT(Point(4, 0), corner.m_Value.GetStart());
     EXPECT_SAME_POINT(Point(4, 0), corner.m_Value.GetEnd());
@@ -122,7 +155,8 @@ TEST_F(SegmentIntersectionTest, CommonEndPoints)
             EXPECT_EQ(r.first, got.first.m_Value) << r.name;
         }
     }
-    const base::IntersectionPair_T<Point> fromPoint = Segment(Point(0, 0.005)).GetCommonEndPoints(s, 0.01);
+    const base::IntersectionPair_T<Point> fromPoint =
+        Segment(Point(0, 0.005)).GetCommonEndPoints(s, 0.01);
     EXPECT_EQ(1, fromPoint.GetCount());
     EXPECT_EQ(Point(0, 0.005), fromPoint.first.m_Value);
 }
@@ -131,27 +165,45 @@ TEST_F(SegmentIntersectionTest, ParallelCases)
 {
     const Segment s({0, 0}, {10, 0});
     EXPECT_EQ(Segment(GetCentroid_G({0, 0}, {0.001, 0}, {0.002, 0.005}, {0.003, 0.005})),
-              Segment({0, 0}, {0.001, 0}).GetParallelIntersection(Segment({0.002, 0.005}, {0.003, 0.005}), 0.01));
-    EXPECT_EQ(Segment(Point(5, 0.0025)), s.GetParallelIntersection(Segment({5, 0.005}, {5.001, 0.005}), 0.01));
-    EXPECT_EQ(Segment({0.0025, 0}, {10, 0.0025}), s.GetParallelIntersection(Segment({10, 0.005}, {0.005, 0}), 0.01));
-    EXPECT_TRUE(Segment(Point(10.0025, 0)).IsEqualTo(s.GetParallelIntersection(Segment({10.005, 0}, {20, 0}), 0.01), 1e-12));
-    EXPECT_TRUE(Segment(Point(-0.0025, 0)).IsEqualTo(s.GetParallelIntersection(Segment({-5, 0}, {-0.005, 0}), 0.01), 1e-12));
+              Segment({0, 0}, {0.001, 0})
+                  .GetParallelIntersection(Segment({0.002, 0.005}, {0.003, 0.005}), 0.01));
+    EXPECT_EQ(Segment(Point(5, 0.0025)),
+              s.GetParallelIntersection(Segment({5, 0.005}, {5.001, 0.005}), 0.01));
+    EXPECT_EQ(Segment({0.0025, 0}, {10, 0.0025}),
+              s.GetParallelIntersection(Segment({10, 0.005}, {0.005, 0}), 0.01));
+    EXPECT_TRUE(
+        Segment(Point(10.0025, 0))
+            .IsEqualTo(s.GetParallelIntersection(Segment({10.005, 0}, {20, 0}), 0.01), 1e-12));
+    EXPECT_TRUE(
+        Segment(Point(-0.0025, 0))
+            .IsEqualTo(s.GetParallelIntersection(Segment({-5, 0}, {-0.005, 0}), 0.01), 1e-12));
     // The overlap from the unprojected ends, whose ends lie up to the accuracy
     // (not 0.8 times it) from the other segment, reports nothing.
-    EXPECT_EQ(Segment({4, 0.009}, {10, 0}), s.GetParallelIntersection(Segment({4, 0.009}, {14, 0.009}), 0.01));
-    ExpectAssert("SegmentIntersection", "IsParallelTo(ss, accuracy) && IntersectsWith(ss, accuracy)", 1);
+    EXPECT_EQ(Segment({4, 0.009}, {10, 0}),
+              s.GetParallelIntersection(Segment({4, 0.009}, {14, 0.009}), 0.01));
+    ExpectAssert("SegmentIntersection",
+                 "IsParallelTo(ss, accuracy) && IntersectsWith(ss, accuracy)", 1);
     s.GetParallelIntersection(Segment({0, 1}, {10, 2}), 0.01);
 }
 
 TEST_F(SegmentIntersectionTest, ContactCases)
 {
     const Segment s({0, 0}, {10, 0});
-    EXPECT_EQ(Segment({4, 0}, {0, 0}), Segment({0, 0}, {4, 0}).GetContactIntersection(Segment({0, 0}, {4, 0}).GetReversed(), 0.01));
+    EXPECT_EQ(Segment({4, 0}, {0, 0}),
+              Segment({0, 0}, {4, 0})
+                  .GetContactIntersection(Segment({0, 0}, {4, 0}).GetReversed(), 0.01));
     EXPECT_EQ(Segment(Point(10, 0)), s.GetContactIntersection(Segment({10, 0}, {10, 3}), 0.01));
     // The other folds back along this one from the shared end.
     EXPECT_EQ(Segment({10, 0}, {6, 0}), s.GetContactIntersection(Segment({10, 0}, {6, 0}), 0.01));
-    EXPECT_EQ(Segment({0, 0}, {4, 0}), Segment({0, 0}, {4, 0}).GetContactIntersection(Segment({0, 0}, {10, 0}), 0.01));
+    EXPECT_EQ(Segment({0, 0}, {4, 0}),
+              Segment({0, 0}, {4, 0}).GetContactIntersection(Segment({0, 0}, {10, 0}), 0.01));
     EXPECT_EQ(Segment({2, 0}, {3, 0}), s.GetContactIntersection(Segment({3, 0}, {2, 0}), 0.01));
+    // Parallel and apart: the precondition reports, and so does the crossing
+    // of the two lines that follows from it.
+    ExpectAssert("SegmentIntersection", "IntersectsWith (s, accuracy)", 1);
+    ExpectAssert("SegmentIntersection", "ls.m_Success", 1);
+    const Segment far = s.GetContactIntersection(Segment({0, 5}, {10, 5}), 0.01);
+    EXPECT_EQ(Segment(Point(0, 2.5)), far);
 }
 
 TEST_F(SegmentIntersectionTest, Joins)
@@ -190,7 +242,8 @@ TEST_F(SegmentIntersectionTest, SplitAtPoints)
         std::vector<Point> points;
         std::vector<Segment> pieces;
     } rows[] = {
-        {"through_the_points_themselves", {{7, 1}, {3, -1}, {7, 1}, {12, 0}},
+        {"through_the_points_themselves",
+         {{7, 1}, {3, -1}, {7, 1}, {12, 0}},
          {{{0, 0}, {3, -1}}, {{3, -1}, {7, 1}}, {{7, 1}, {10, 0}}}},
         {"no_points", {}, {s}},
         {"only_outside", {{-1, 0}, {11, 5}}, {s}},
@@ -205,7 +258,8 @@ TEST_F(SegmentIntersectionTest, SplitAtPoints)
 TEST_F(SegmentIntersectionTest, CrossingSegmentsOfLines)
 {
     const Line xAxis({0, 0}, {1, 0});
-    const base::Result_T<Segment> square = xAxis.GetCrossingSegment(Line({2, -1}, {2, 1}), 10, 0.01);
+    const base::Result_T<Segment> square =
+        xAxis.GetCrossingSegment(Line({2, -1}, {2, 1}), 10, 0.01);
     ASSERT_TRUE(square.m_Success);
     EXPECT_EQ(Segment(Point(2, 0)), square.m_Value);
 
@@ -217,7 +271,8 @@ TEST_F(SegmentIntersectionTest, CrossingSegmentsOfLines)
         const base::Result_T<Segment> piece = xAxis.GetCrossingSegment(shallow, size, 0.01);
         ASSERT_TRUE(piece.m_Success) << size;
         EXPECT_NEAR(0.4, piece.m_Value.GetLength().GetValue(), 1e-12) << size;
-        EXPECT_NEAR(0, GetMidPoint_G(piece.m_Value.GetStart(), piece.m_Value.GetEnd()).m_X, 1e-12) << size;
+        EXPECT_NEAR(0, GetMidPoint_G(piece.m_Value.GetStart(), piece.m_Value.GetEnd()).m_X, 1e-12)
+            << size;
         EXPECT_NEAR(0.025, piece.m_Value.GetVector().GetAzimuth().GetRadians(), 1e-12) << size;
     }
     // Within a small square the two clipped lines are equal within the
@@ -281,7 +336,8 @@ TEST_F(SegmentIntersectionTest, ResultConversions)
     const base::IntersectionPair_T<Segment> segments = ToSegmentIntersectionPair_G(pair);
     EXPECT_EQ(1, segments.GetCount());
     EXPECT_EQ(Segment(Point(3, 4)), segments.first.m_Value);
-    const base::IntersectionPair_T<Point> made = MakeIntersectionPair_G(base::Result_T<Point>(Point(5, 6)));
+    const base::IntersectionPair_T<Point> made =
+        MakeIntersectionPair_G(base::Result_T<Point>(Point(5, 6)));
     EXPECT_EQ(1, made.GetCount());
     EXPECT_EQ(Point(5, 6), made.first.m_Value);
 }

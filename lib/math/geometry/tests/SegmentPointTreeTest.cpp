@@ -53,7 +53,10 @@ TEST_F(SegmentPointTreeTest, SnapToTreePoints)
         bool moved;
         Segment snapped;
     } rows[] = {
-        {"both_ends_to_the_nearest", {{0.005, 0}, {10, 0.003}, {10, 0.001}}, true, {{0.005, 0}, {10, 0.001}}},
+        {"both_ends_to_the_nearest",
+         {{0.005, 0}, {10, 0.003}, {10, 0.001}},
+         true,
+         {{0.005, 0}, {10, 0.001}}},
         {"one_end", {{10.002, 0}, {5, 0}}, true, {{0, 0}, {10.002, 0}}},
         {"exactly_at_the_ends", {{0, 0}, {10, 0}}, false, k_Base},
         {"too_far", {{0.02, 0}}, false, k_Base},

@@ -1,9 +1,9 @@
+#include "math/geometry/Segment.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "kscore/testing/SameBits.h"
 #include "math/geometry/Distance.h"
 #include "math/geometry/Line.h"
 #include "math/geometry/ProjectionLess.h"
-#include "math/geometry/Segment.h"
 #include "math/geometry/Triangle.h"
 
 #include "math/geometry/tests/SamePoint.h"
@@ -39,7 +39,8 @@ TEST_F(SegmentTest, CanonicalMidpointsAndCopiesAtFixedRates)
     for (const Row& r : rows)
     {
         EXPECT_SAME_POINT(r.mid, r.s.GetMidPoint()) << r.name;
-        EXPECT_SAME_POINT(r.mid, r.s.GetReversed().GetMidPoint()) << std::string(r.name) + "_reversed";
+        EXPECT_SAME_POINT(r.mid, r.s.GetReversed().GetMidPoint())
+            << std::string(r.name) + "_reversed";
         EXPECT_SAME_POINT(r.mid, r.s.GetPointAt(0.5)) << std::string(r.name) + "_at_half";
         EXPECT_SAME_POINT(r.s.GetStart(), r.s.GetPointAt(0)) << r.name;
         EXPECT_SAME_POINT(r.s.GetEnd(), r.s.GetPointAt(1)) << r.name;
@@ -215,20 +216,26 @@ TEST_F(SegmentTest, ClosestPointsAndDistances)
 TEST_F(SegmentTest, DistanceBetweenSegments)
 {
     const Distance far(k_InfiniteUnit);
-    const Distance crossing = Segment({0, 0}, {2, 2}).GetDistanceToSegment(Segment({0, 2}, {2, 0}), far);
+    const Distance crossing =
+        Segment({0, 0}, {2, 2}).GetDistanceToSegment(Segment({0, 2}, {2, 0}), far);
     EXPECT_EQ(Distance(Point(1, 1)), crossing);
     // Links of equal length later in the walk are not lexicographically smaller.
-    const Distance parallel = Segment({0, 0}, {2, 0}).GetDistanceToSegment(Segment({0, 1}, {2, 1}), far);
+    const Distance parallel =
+        Segment({0, 0}, {2, 0}).GetDistanceToSegment(Segment({0, 1}, {2, 1}), far);
     EXPECT_BITS_EQ(1.0, parallel.GetLength().GetValue());
     EXPECT_EQ(Segment({0, 0}, {0, 1}), parallel.GetLink());
     // The link runs from the segment asked to the one passed in.
-    const Distance fromPoint = Segment(Point(5, 3)).GetDistanceToSegment(Segment({0, 0}, {10, 0}), far);
+    const Distance fromPoint =
+        Segment(Point(5, 3)).GetDistanceToSegment(Segment({0, 0}, {10, 0}), far);
     EXPECT_EQ(Segment({5, 3}, {5, 0}), fromPoint.GetLink());
-    const Distance toPoint = Segment({0, 0}, {10, 0}).GetDistanceToSegment(Segment(Point(5, 3)), far);
+    const Distance toPoint =
+        Segment({0, 0}, {10, 0}).GetDistanceToSegment(Segment(Point(5, 3)), far);
     EXPECT_EQ(Segment({5, 0}, {5, 3}), toPoint.GetLink());
-    const Distance skew = Segment({0, 0}, {1, 0}).GetDistanceToSegment(Segment({3, 1}, {3, 5}), far);
+    const Distance skew =
+        Segment({0, 0}, {1, 0}).GetDistanceToSegment(Segment({3, 1}, {3, 5}), far);
     EXPECT_EQ(Segment({1, 0}, {3, 1}), skew.GetLink());
-    const Distance fromOther = Segment({3, 1}, {3, 5}).GetDistanceToSegment(Segment({0, 0}, {1, 0}), far);
+    const Distance fromOther =
+        Segment({3, 1}, {3, 5}).GetDistanceToSegment(Segment({0, 0}, {1, 0}), far);
     EXPECT_EQ(Segment({3, 1}, {1, 0}), fromOther.GetLink());
     const Distance close(Unit(0.5));
     EXPECT_EQ(close, Segment({0, 0}, {2, 0}).GetDistanceToSegment(Segment({0, 1}, {2, 1}), close));
@@ -237,10 +244,17 @@ TEST_F(SegmentTest, DistanceBetweenSegments)
 TEST_F(SegmentTest, CrossingPoints)
 {
     EXPECT_EQ(Point(1, 1), Segment({0, 0}, {2, 2}).GetCrossingPoint(Segment({0, 2}, {2, 0})));
-    EXPECT_SAME_POINT(Point(2, 0), Segment({0, 0}, {2, 0}).GetCrossingPoint(Segment({2, 0}, {2, 5}))) << "shared_end";
-    EXPECT_SAME_POINT(Point(2, 0), Segment({2, 0}, {0, 0}).GetCrossingPoint(Segment({2, 5}, {2, 0}))) << "shared_start";
-    EXPECT_SAME_POINT(Point(1.5, 0), Segment({0, 0}, {2, 0}).GetCrossingPoint(Segment({1, 0}, {3, 0}))) << "overlap_centre";
-    EXPECT_SAME_POINT(Point(1, 0), Segment({0, 0}, {2, 0}).GetCrossingPoint(Segment(Point(1, 0)))) << "point_segment";
+    EXPECT_SAME_POINT(Point(2, 0),
+                      Segment({0, 0}, {2, 0}).GetCrossingPoint(Segment({2, 0}, {2, 5})))
+        << "shared_end";
+    EXPECT_SAME_POINT(Point(2, 0),
+                      Segment({2, 0}, {0, 0}).GetCrossingPoint(Segment({2, 5}, {2, 0})))
+        << "shared_start";
+    EXPECT_SAME_POINT(Point(1.5, 0),
+                      Segment({0, 0}, {2, 0}).GetCrossingPoint(Segment({1, 0}, {3, 0})))
+        << "overlap_centre";
+    EXPECT_SAME_POINT(Point(1, 0), Segment({0, 0}, {2, 0}).GetCrossingPoint(Segment(Point(1, 0))))
+        << "point_segment";
     ExpectAssert("Segment", "IntersectsWith (seg, 0)", 1);
     Segment({0, 0}, {1, 0}).GetCrossingPoint(Segment({0, 1}, {1, 2}));
 }

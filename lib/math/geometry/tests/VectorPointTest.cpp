@@ -257,10 +257,14 @@ TEST_F(VectorTest, MidpointsAndCentroidsHaveFixedForms)
 
 TEST_F(VectorTest, PointTransforms)
 {
-    EXPECT_SAME_POINT(Point(1, 1), Point(2, 0).GetRotated(RotationAbout(Point(1, 0), k_Degree_90))) << "quarter_turn_about_1_0";
-    EXPECT_SAME_POINT(Point(3, 3), Point(2, 2).GetScaledAbout(ScalingAbout(Point(1, 1), 2))) << "scaled_about";
-    EXPECT_SAME_POINT(Point(3, -1), Point(2, 2).GetScaledAbout(Point(1, 1), 2, -2)) << "scaled_per_axis";
-    EXPECT_SAME_POINT(Point(0.25, 0.75), Point(0, 0).GetInterpolated(Point(1, 3), 0.25)) << "interpolated";
+    EXPECT_SAME_POINT(Point(1, 1), Point(2, 0).GetRotated(RotationAbout(Point(1, 0), k_Degree_90)))
+        << "quarter_turn_about_1_0";
+    EXPECT_SAME_POINT(Point(3, 3), Point(2, 2).GetScaledAbout(ScalingAbout(Point(1, 1), 2)))
+        << "scaled_about";
+    EXPECT_SAME_POINT(Point(3, -1), Point(2, 2).GetScaledAbout(Point(1, 1), 2, -2))
+        << "scaled_per_axis";
+    EXPECT_SAME_POINT(Point(0.25, 0.75), Point(0, 0).GetInterpolated(Point(1, 3), 0.25))
+        << "interpolated";
     EXPECT_EQ(Box(Point(3, 4), Point(3, 4)), Point(3, 4).GetBBox());
 }
 
@@ -273,7 +277,10 @@ TEST_F(PointListTest, MergeClosePoints)
         double tolerance;
         std::vector<Point> expected;
     } rows[] = {
-        {"later_point_merges_into_first_match", {{0, 0}, {1, 0}, {0.5, 0}}, 0.6, {{0.25, 0}, {1, 0}}},
+        {"later_point_merges_into_first_match",
+         {{0, 0}, {1, 0}, {0.5, 0}},
+         0.6,
+         {{0.25, 0}, {1, 0}}},
         {"exactly_the_tolerance_apart", {{0, 0}, {1, 0}}, 1, {{0.5, 0}}},
         {"second_pass_merges_moved_points", {{0, 0}, {1.2, 0}, {0.8, 0}}, 1, {{0.8, 0}}},
         {"nothing_close", {{0, 0}, {3, 0}, {0, 3}}, 1, {{0, 0}, {3, 0}, {0, 3}}},
