@@ -159,14 +159,18 @@ Box Box::GetTranslated(const Vector& v) const
                        m_XRange.GetMax() + v.m_X, m_YRange.GetMax() + v.m_Y);
 }
 
+double Box::GetMagnitude() const
+{
+    return std::max({std::fabs(m_XRange.GetMin()), std::fabs(m_XRange.GetMax()),
+                     std::fabs(m_YRange.GetMin()), std::fabs(m_YRange.GetMax()), GetWidth(),
+                     GetHeight()});
+}
+
 Unit Box::GetEpsilon() const
 {
     if (IsEmpty())
         return Unit(0);
-    const double largest = std::max({std::fabs(m_XRange.GetMin()), std::fabs(m_XRange.GetMax()),
-                                     std::fabs(m_YRange.GetMin()), std::fabs(m_YRange.GetMax()),
-                                     GetWidth(), GetHeight()});
-    return Unit(largest).GetEpsilon();
+    return Unit(GetMagnitude()).GetEpsilon();
 }
 
 bool Box::IsEqualTo(const Box& other, const Unit& accuracy) const

@@ -37,7 +37,10 @@ public:
     const Range& GetXRange() const { return m_XRange; }
     const Range& GetYRange() const { return m_YRange; }
     bool IsEmpty() const { return m_XRange.IsEmpty() || m_YRange.IsEmpty(); }
-    friend bool operator==(const Box& a, const Box& b) { return a.m_XRange == b.m_XRange && a.m_YRange == b.m_YRange; }
+    friend bool operator==(const Box& a, const Box& b)
+    {
+        return a.m_XRange == b.m_XRange && a.m_YRange == b.m_YRange;
+    }
     friend bool operator!=(const Box& a, const Box& b) { return !(a == b); }
 
     Point GetCorner(int i) const;
@@ -61,7 +64,9 @@ public:
     Box GetExpanded(const Unit& margin) const;
     void Expand(const Unit& margin);
     Box GetTranslated(const Vector& v) const;
-    // The tolerance of the box's largest magnitude; 0 when empty.
+    // The largest of the absolute bounds, the width and the height.
+    double GetMagnitude() const;
+    // The tolerance of the box's magnitude; 0 when empty.
     Unit GetEpsilon() const;
 
     bool IsEqualTo(const Box& other, const Unit& accuracy) const;

@@ -2,7 +2,8 @@
 
 namespace geom
 {
-Distance::Distance(const Unit& length) : Distance(length, Segment(Point(0, 0), Point(0, length.GetValue())))
+Distance::Distance(const Unit& length)
+    : Distance(length, Segment(Point(0, 0), Point(0, length.GetValue())))
 {
 }
 

@@ -22,7 +22,10 @@ public:
     const Segment& GetLink() const { return m_Link; }
     Distance GetReversed() const;
 
-    friend bool operator==(const Distance& a, const Distance& b) { return a.m_Length == b.m_Length && a.m_Link == b.m_Link; }
+    friend bool operator==(const Distance& a, const Distance& b)
+    {
+        return a.m_Length == b.m_Length && a.m_Link == b.m_Link;
+    }
     friend bool operator!=(const Distance& a, const Distance& b) { return !(a == b); }
     friend bool operator<(const Distance& a, const Distance& b);
     friend bool operator>(const Distance& a, const Distance& b) { return b < a; }

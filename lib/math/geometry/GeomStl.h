@@ -21,4 +21,9 @@ template <typename A, typename B> Unit GetCombinedEpsilon_T(const A& a, const B&
 {
     return (a.GetBBox() | b.GetBBox()).GetEpsilon();
 }
+// The free form of a shape's IsEqualTo.
+template <typename Shape> bool IsEqualTo_T(const Shape& a, const Shape& b, const Unit& accuracy)
+{
+    return a.IsEqualTo(b, accuracy);
+}
 } // namespace geom

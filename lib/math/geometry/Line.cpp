@@ -25,7 +25,10 @@ Vector QuarterTurn(const Vector& v)
 
 Line::Line(const Point& pa, const Point& pb) : m_A(0), m_B(0), m_C(0)
 {
+    // The reported text keeps its spaces.
+    // clang-format off
     KS_ASSERT(!pa.IsEqualTo (pb, GetCombinedEpsilon_T (pa, pb)));
+    // clang-format on
     if (pa.m_Y == pb.m_Y)
     {
         // Exactly equal points land here too, with m_B = -1.
@@ -187,7 +190,8 @@ Point Line::GetIntersection(const Line& other) const
     // error over both lines.
     const double e1 = GetSignedValue(Point(x, y)).GetValue();
     const double e2 = other.GetSignedValue(Point(x, y)).GetValue();
-    return Point(x - 0.5 * e1 * m_A - 0.5 * e2 * other.m_A, y - 0.5 * e1 * m_B - 0.5 * e2 * other.m_B);
+    return Point(x - 0.5 * e1 * m_A - 0.5 * e2 * other.m_A,
+                 y - 0.5 * e1 * m_B - 0.5 * e2 * other.m_B);
 }
 
 bool Line::IntersectsWith(const Line& other, const Unit& accuracy) const
@@ -218,7 +222,8 @@ bool Line::IntersectsWith(const Segment& segment, const Unit& accuracy) const
 {
     if (IsNear(segment.GetStart(), accuracy))
         return true;
-    if (!segment.GetStart().IsEqualTo(segment.GetEnd(), accuracy) && IsNear(segment.GetEnd(), accuracy))
+    if (!segment.GetStart().IsEqualTo(segment.GetEnd(), accuracy) &&
+        IsNear(segment.GetEnd(), accuracy))
         return true;
     return !IsOnOneSide(segment);
 }
@@ -254,7 +259,10 @@ Point GetTangentCircleCenter_G(const Line& line1, bool right1, const Line& line2
                                const Unit& radius)
 {
     KS_ASSERT(radius >= 0);
+    // The reported text keeps its spaces.
+    // clang-format off
     KS_ASSERT(line1.IntersectsWith (line2, 0));
+    // clang-format on
     const double r = radius.GetValue();
     return line1.GetOffset(right1 ? r : -r).GetIntersection(line2.GetOffset(right2 ? r : -r));
 }

@@ -59,14 +59,16 @@ public:
     Point GetIntersection(const Line& other) const;
     bool IntersectsWith(const Line& other, const Unit& accuracy) const;
     // Both ends' signed values (handed back) have the same sign, 0 a sign of its own.
-    bool IsOnOneSide(const Segment& segment, Unit* startValue = nullptr, Unit* endValue = nullptr) const;
+    bool IsOnOneSide(const Segment& segment, Unit* startValue = nullptr,
+                     Unit* endValue = nullptr) const;
     bool IntersectsWith(const Segment& segment, const Unit& accuracy) const;
     // A segment of the line crossing the whole box, directed along the line.
     Segment GetSegmentAcross(const Box& box) const;
 
     // The piece along which the two lines lie within a of each other near their
     // crossing, inside the square of half side `size` around the origin.
-    base::Result_T<Segment> GetCrossingSegment(const Line& other, double size, const Unit& accuracy) const;
+    base::Result_T<Segment> GetCrossingSegment(const Line& other, double size,
+                                               const Unit& accuracy) const;
     // Where the segment meets the line within a.
     base::Result_T<Segment> GetIntersection(const Segment& segment, const Unit& accuracy) const;
 

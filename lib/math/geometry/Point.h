@@ -24,13 +24,25 @@ public:
     constexpr Vector GetVector() const { return Vector(m_X, m_Y); }
 
     // Exact, both coordinates.
-    friend constexpr bool operator==(const Point& a, const Point& b) { return a.m_X == b.m_X && a.m_Y == b.m_Y; }
+    friend constexpr bool operator==(const Point& a, const Point& b)
+    {
+        return a.m_X == b.m_X && a.m_Y == b.m_Y;
+    }
     friend constexpr bool operator!=(const Point& a, const Point& b) { return !(a == b); }
 
-    friend constexpr Point operator+(const Point& p, const Vector& v) { return Point(p.m_X + v.m_X, p.m_Y + v.m_Y); }
-    friend constexpr Point operator-(const Point& p, const Vector& v) { return Point(p.m_X - v.m_X, p.m_Y - v.m_Y); }
+    friend constexpr Point operator+(const Point& p, const Vector& v)
+    {
+        return Point(p.m_X + v.m_X, p.m_Y + v.m_Y);
+    }
+    friend constexpr Point operator-(const Point& p, const Vector& v)
+    {
+        return Point(p.m_X - v.m_X, p.m_Y - v.m_Y);
+    }
     // The vector from b to a.
-    friend constexpr Vector operator-(const Point& a, const Point& b) { return Vector(a.m_X - b.m_X, a.m_Y - b.m_Y); }
+    friend constexpr Vector operator-(const Point& a, const Point& b)
+    {
+        return Vector(a.m_X - b.m_X, a.m_Y - b.m_Y);
+    }
 
     // Within a square of half side `accuracy` (each coordinate apart), not a disc.
     bool IsEqualTo(const Point& q, const Unit& accuracy) const;

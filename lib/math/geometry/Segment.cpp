@@ -85,7 +85,8 @@ bool operator<(const Segment& a, const Segment& b)
 
 Segment Segment::GetInterpolated(const Segment& other, double t) const
 {
-    return Segment(m_Start.GetInterpolated(other.m_Start, t), m_End.GetInterpolated(other.m_End, t));
+    return Segment(m_Start.GetInterpolated(other.m_Start, t),
+                   m_End.GetInterpolated(other.m_End, t));
 }
 
 Area Segment::GetLengthSquare() const
@@ -410,7 +411,10 @@ base::Result_T<Point> Segment::MatchEndPoint(const Point& p, const Unit& accurac
 
 Point Segment::GetCrossingPoint(const Segment& seg) const
 {
+    // The reported text keeps its spaces.
+    // clang-format off
     KS_ASSERT(IntersectsWith (seg, 0));
+    // clang-format on
     // Shared exact ends come out exactly.
     if (m_Start == seg.m_Start || m_Start == seg.m_End)
         return m_Start;

@@ -31,7 +31,10 @@ public:
     Segment GetTransposed() const;
 
     // Exact, all four coordinates.
-    friend bool operator==(const Segment& a, const Segment& b) { return a.m_Start == b.m_Start && a.m_End == b.m_End; }
+    friend bool operator==(const Segment& a, const Segment& b)
+    {
+        return a.m_Start == b.m_Start && a.m_End == b.m_End;
+    }
     friend bool operator!=(const Segment& a, const Segment& b) { return !(a == b); }
     // Lexicographic on start x, start y, end x, end y.
     friend bool operator<(const Segment& a, const Segment& b);
@@ -99,13 +102,23 @@ public:
     // the overlapping piece; every end lies within 0.8 a of both inputs.
     base::Result_T<Segment> GetIntersection(const Segment& other, const Unit& accuracy) const;
     // The ends shared within a; a single match stands in `first`.
-    base::IntersectionPair_T<Point> GetCommonEndPoints(const Segment& other, const Unit& accuracy) const;
+    base::IntersectionPair_T<Point> GetCommonEndPoints(const Segment& other,
+                                                       const Unit& accuracy) const;
     // For segments that meet exactly without crossing properly.
     Segment GetContactIntersection(const Segment& s, const Unit& accuracy) const;
     // For segments parallel within a that meet within a.
     Segment GetParallelIntersection(const Segment& ss, const Unit& accuracy) const;
     // The pieces between the points that project onto the segment, in order.
     std::vector<Segment> Split(const std::vector<Point>& points) const;
+    // The pieces between the tree's points that lie on the segment within a;
+    // empty when there is nothing to split at.
+    base::Result_T<std::vector<Segment>> Split(const RangeAvlTree<Point>& tree,
+                                               const Unit& accuracy) const;
+    // Some point of the tree lies on the segment within a.
+    bool HasPointOnSegment(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
+    // Each end moved to the nearest point of the tree within a; m_Success
+    // tells whether an end moved, and m_Value holds the segment either way.
+    base::Result_T<Segment> GetSnapped(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
 
 private:
     bool ContainsAnEndOf(const Segment& other, const Unit& accuracy) const;
@@ -120,9 +133,11 @@ std::vector<Segment> GetReversedSegments_G(const std::vector<Segment>& segments)
 base::Result_T<Segment> JoinSegments_G(const Segment& s1, const Segment& s2, const Unit& accuracy);
 
 base::Result_T<Segment> ToSegmentResult_G(const base::Result_T<Point>& point);
-base::IntersectionPair_T<Segment> ToSegmentIntersectionPair_G(const base::IntersectionPair_T<Point>& pair);
+base::IntersectionPair_T<Segment>
+ToSegmentIntersectionPair_G(const base::IntersectionPair_T<Point>& pair);
 // A pair whose first half is the given result and whose second half is empty.
-template <typename T> base::IntersectionPair_T<T> MakeIntersectionPair_G(const base::Result_T<T>& result)
+template <typename T>
+base::IntersectionPair_T<T> MakeIntersectionPair_G(const base::Result_T<T>& result)
 {
     base::IntersectionPair_T<T> pair;
     pair.first = result;

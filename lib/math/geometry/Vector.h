@@ -26,19 +26,37 @@ public:
     constexpr double GetY() const { return m_Y; }
     Point GetPoint() const;
 
-    friend constexpr bool operator==(const Vector& a, const Vector& b) { return a.m_X == b.m_X && a.m_Y == b.m_Y; }
+    friend constexpr bool operator==(const Vector& a, const Vector& b)
+    {
+        return a.m_X == b.m_X && a.m_Y == b.m_Y;
+    }
     friend constexpr bool operator!=(const Vector& a, const Vector& b) { return !(a == b); }
 
-    friend constexpr Vector operator+(const Vector& a, const Vector& b) { return Vector(a.m_X + b.m_X, a.m_Y + b.m_Y); }
-    friend constexpr Vector operator-(const Vector& a, const Vector& b) { return Vector(a.m_X - b.m_X, a.m_Y - b.m_Y); }
+    friend constexpr Vector operator+(const Vector& a, const Vector& b)
+    {
+        return Vector(a.m_X + b.m_X, a.m_Y + b.m_Y);
+    }
+    friend constexpr Vector operator-(const Vector& a, const Vector& b)
+    {
+        return Vector(a.m_X - b.m_X, a.m_Y - b.m_Y);
+    }
     constexpr Vector operator-() const { return Vector(-m_X, -m_Y); }
-    friend constexpr Vector operator*(const Vector& v, double f) { return Vector(v.m_X * f, v.m_Y * f); }
+    friend constexpr Vector operator*(const Vector& v, double f)
+    {
+        return Vector(v.m_X * f, v.m_Y * f);
+    }
     // Multiplies by the reciprocal 1 / div: never divides each coordinate.
     Vector operator/(double div) const;
 
     // The cross product x * v.y - y * v.x.
-    constexpr double GetVectorProductWith(const Vector& v) const { return m_X * v.m_Y - m_Y * v.m_X; }
-    constexpr double GetScalarProductWith(const Vector& v) const { return m_X * v.m_X + m_Y * v.m_Y; }
+    constexpr double GetVectorProductWith(const Vector& v) const
+    {
+        return m_X * v.m_Y - m_Y * v.m_X;
+    }
+    constexpr double GetScalarProductWith(const Vector& v) const
+    {
+        return m_X * v.m_X + m_Y * v.m_Y;
+    }
     Area GetLengthSquare() const;
     // Exact for axis-parallel vectors.
     Unit GetLength() const;

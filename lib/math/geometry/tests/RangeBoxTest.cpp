@@ -141,8 +141,10 @@ TEST_F(BoxTest, GrowingAndShrinking)
 TEST_F(BoxTest, Epsilon)
 {
     // The width 10 is the largest magnitude.
-    EXPECT_BITS_EQ(Unit(10).GetEpsilon().GetValue(), Box::FromCorners(-8, 0, 2, 1).GetEpsilon().GetValue());
-    EXPECT_BITS_EQ(Unit(8).GetEpsilon().GetValue(), Box::FromCorners(-1, -7, 2, 1).GetEpsilon().GetValue());
+    EXPECT_BITS_EQ(Unit(10).GetEpsilon().GetValue(),
+                   Box::FromCorners(-8, 0, 2, 1).GetEpsilon().GetValue());
+    EXPECT_BITS_EQ(Unit(8).GetEpsilon().GetValue(),
+                   Box::FromCorners(-1, -7, 2, 1).GetEpsilon().GetValue());
 }
 
 TEST_F(BoxTest, PointTests)
@@ -191,7 +193,7 @@ TEST_F(BoxTest, QuadrantFromAPointAgreesWithVectorQuadrants)
     struct Row
     {
         const char* name;
-        Box box; // relative to the point
+        Box box;      // relative to the point
         int quadrant; // 0: none
     } rows[] = {
         {"on_plus_x_axis", Box::FromCorners(1, 0, 2, 1), 1},
@@ -214,7 +216,8 @@ TEST_F(BoxTest, QuadrantFromAPointAgreesWithVectorQuadrants)
                 continue;
             EXPECT_EQ(r.quadrant, quadrant) << r.name;
             for (int i = 1; i <= 4; ++i)
-                EXPECT_EQ(r.quadrant, (box.GetCorner(i) - p).GetQuadrant()) << r.name << " corner " << i;
+                EXPECT_EQ(r.quadrant, (box.GetCorner(i) - p).GetQuadrant())
+                    << r.name << " corner " << i;
         }
     }
 }

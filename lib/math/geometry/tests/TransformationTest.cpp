@@ -1,9 +1,11 @@
+#include "math/geometry/Transformation.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "kscore/testing/SameBits.h"
 #include "math/geometry/Box.h"
 #include "math/geometry/RotationAbout.h"
 #include "math/geometry/ScalingAbout.h"
-#include "math/geometry/Transformation.h"
+
+#include "math/geometry/tests/SamePoint.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +15,12 @@ namespace
 {
 using TransformationTest = kstest::AssertTest;
 
-void ExpectSamePoint(const Point& expected, const Point& actual, const char* name)
-{
-    EXPECT_BITS_EQ(expected.m_X, actual.m_X) << name;
-    EXPECT_BITS_EQ(expected.m_Y, actual.m_Y) << name;
-}
-
 TEST_F(TransformationTest, IdentityReturnsItsInputBitForBit)
 {
     const Transformation identity;
     EXPECT_TRUE(identity.IsIdentity());
-    ExpectSamePoint(Point(-0.0, 0.1), identity.Apply(Point(-0.0, 0.1)), "point_with_negative_zero");
+    EXPECT_SAME_POINT(Point(-0.0, 0.1), identity.Apply(Point(-0.0, 0.1)))
+        << "point_with_negative_zero";
     const Vector v = identity.Apply(Vector(-0.0, 1e-310));
     EXPECT_BITS_EQ(-0.0, v.m_X);
     EXPECT_BITS_EQ(1e-310, v.m_Y);
@@ -42,20 +39,45 @@ TEST_F(TransformationTest, Table)
         bool identity;
     } rows[] = {
         {"translation", Transformation(Vector(2, 3)), {1, 1}, {3, 4}, {1, 0}, {1, 0}, false},
-        {"quarter_turn_about_1_0", Transformation(RotationAbout(Point(1, 0), k_Degree_90)), {2, 0},
-         {1, 1}, {1, 0}, {0, 1}, false},
-        {"half_turn_about_origin", Transformation(k_Degree_180, Point(0, 0)), {2, 3}, {-2, -3},
-         {1, 0}, {-1, 0}, false},
-        {"zero_turn_is_identity", Transformation(RotationAbout(Point(3, 7), k_Angle_0)), {5, 6},
-         {5, 6}, {0.1, 0.7}, {0.1, 0.7}, true},
-        {"scaling_by_two", Transformation(ScalingAbout(Point(1, 1), 2)), {2, 2}, {3, 3}, {1, 2},
-         {2, 4}, false},
-        {"scaling_by_one_is_identity", Transformation(ScalingAbout(Point(5, 5), 1)), {0.1, 0.3},
-         {0.1, 0.3}, {0.1, 0.7}, {0.1, 0.7}, true},
+        {"quarter_turn_about_1_0",
+         Transformation(RotationAbout(Point(1, 0), k_Degree_90)),
+         {2, 0},
+         {1, 1},
+         {1, 0},
+         {0, 1},
+         false},
+        {"half_turn_about_origin",
+         Transformation(k_Degree_180, Point(0, 0)),
+         {2, 3},
+         {-2, -3},
+         {1, 0},
+         {-1, 0},
+         false},
+        {"zero_turn_is_identity",
+         Transformation(RotationAbout(Point(3, 7), k_Angle_0)),
+         {5, 6},
+         {5, 6},
+         {0.1, 0.7},
+         {0.1, 0.7},
+         true},
+        {"scaling_by_two",
+         Transformation(ScalingAbout(Point(1, 1), 2)),
+         {2, 2},
+         {3, 3},
+         {1, 2},
+         {2, 4},
+         false},
+        {"scaling_by_one_is_identity",
+         Transformation(ScalingAbout(Point(5, 5), 1)),
+         {0.1, 0.3},
+         {0.1, 0.3},
+         {0.1, 0.7},
+         {0.1, 0.7},
+         true},
     };
     for (const Row& r : rows)
     {
-        ExpectSamePoint(r.image, r.t.Apply(r.p), r.name);
+        EXPECT_SAME_POINT(r.image, r.t.Apply(r.p)) << r.name;
         const Vector got = r.t.Apply(r.v);
         EXPECT_BITS_EQ(r.vImage.m_X, got.m_X) << r.name;
         EXPECT_BITS_EQ(r.vImage.m_Y, got.m_Y) << r.name;
@@ -88,7 +110,8 @@ TEST_F(TransformationTest, BoxesStayExactUnderQuarterTurns)
     for (const Row& r : rows)
     {
         bool exact = false;
-        const Box got = box.GetTransformed(Transformation(Angle(k_Degrees, r.degrees), Point(0, 0)), &exact);
+        const Box got =
+            box.GetTransformed(Transformation(Angle(k_Degrees, r.degrees), Point(0, 0)), &exact);
         EXPECT_EQ(r.expected, got) << r.name;
         EXPECT_EQ(r.exact, exact) << r.name;
     }

@@ -8,6 +8,8 @@
 #include "math/geometry/ScalingAbout.h"
 #include "rodude/ksutils/MakeVector_T.h"
 
+#include "math/geometry/tests/SamePoint.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,12 +21,6 @@ namespace
 {
 using VectorTest = kstest::AssertTest;
 using PointListTest = kstest::AssertTest;
-
-void ExpectSamePoint(const Point& expected, const Point& actual, const char* name)
-{
-    EXPECT_BITS_EQ(expected.m_X, actual.m_X) << name;
-    EXPECT_BITS_EQ(expected.m_Y, actual.m_Y) << name;
-}
 
 TEST_F(VectorTest, AxisShortcutsAreExact)
 {
@@ -256,17 +252,19 @@ TEST_F(VectorTest, MidpointsAndCentroidsHaveFixedForms)
     EXPECT_BITS_EQ(7 * 0.3333333333333333, c.m_Y);
     EXPECT_NE(5.0 / 3, c.m_X);
     const Point c4 = GetCentroid_G(Point(0, 0), Point(1, 0), Point(1, 1), Point(0, 3));
-    ExpectSamePoint(Point(0.5, 1), c4, "four_points");
+    EXPECT_SAME_POINT(Point(0.5, 1), c4) << "four_points";
 }
 
 TEST_F(VectorTest, PointTransforms)
 {
-    ExpectSamePoint(Point(1, 1), Point(2, 0).GetRotated(RotationAbout(Point(1, 0), k_Degree_90)),
-                    "quarter_turn_about_1_0");
-    ExpectSamePoint(Point(3, 3), Point(2, 2).GetScaledAbout(ScalingAbout(Point(1, 1), 2)),
-                    "scaled_about");
-    ExpectSamePoint(Point(3, -1), Point(2, 2).GetScaledAbout(Point(1, 1), 2, -2), "scaled_per_axis");
-    ExpectSamePoint(Point(0.25, 0.75), Point(0, 0).GetInterpolated(Point(1, 3), 0.25), "interpolated");
+    EXPECT_SAME_POINT(Point(1, 1), Point(2, 0).GetRotated(RotationAbout(Point(1, 0), k_Degree_90)))
+        << "quarter_turn_about_1_0";
+    EXPECT_SAME_POINT(Point(3, 3), Point(2, 2).GetScaledAbout(ScalingAbout(Point(1, 1), 2)))
+        << "scaled_about";
+    EXPECT_SAME_POINT(Point(3, -1), Point(2, 2).GetScaledAbout(Point(1, 1), 2, -2))
+        << "scaled_per_axis";
+    EXPECT_SAME_POINT(Point(0.25, 0.75), Point(0, 0).GetInterpolated(Point(1, 3), 0.25))
+        << "interpolated";
     EXPECT_EQ(Box(Point(3, 4), Point(3, 4)), Point(3, 4).GetBBox());
 }
 
@@ -279,7 +277,10 @@ TEST_F(PointListTest, MergeClosePoints)
         double tolerance;
         std::vector<Point> expected;
     } rows[] = {
-        {"later_point_merges_into_first_match", {{0, 0}, {1, 0}, {0.5, 0}}, 0.6, {{0.25, 0}, {1, 0}}},
+        {"later_point_merges_into_first_match",
+         {{0, 0}, {1, 0}, {0.5, 0}},
+         0.6,
+         {{0.25, 0}, {1, 0}}},
         {"exactly_the_tolerance_apart", {{0, 0}, {1, 0}}, 1, {{0.5, 0}}},
         {"second_pass_merges_moved_points", {{0, 0}, {1.2, 0}, {0.8, 0}}, 1, {{0.8, 0}}},
         {"nothing_close", {{0, 0}, {3, 0}, {0, 3}}, 1, {{0, 0}, {3, 0}, {0, 3}}},
