@@ -32,13 +32,13 @@ enum Order
 
 std::uint64_t ZOrderOf(const Point& p, double side)
 {
-    const auto cell = [side](double v) {
-        return static_cast<std::uint32_t>(std::min(65535.0, v / side * 65536.0));
-    };
+    const auto cell = [side](double v)
+    { return static_cast<std::uint32_t>(std::min(65535.0, v / side * 65536.0)); };
     std::uint64_t key = 0;
     const std::uint32_t x = cell(p.m_X), y = cell(p.m_Y);
     for (int b = 0; b < 16; ++b)
-        key |= (std::uint64_t((x >> b) & 1) << (2 * b)) | (std::uint64_t((y >> b) & 1) << (2 * b + 1));
+        key |=
+            (std::uint64_t((x >> b) & 1) << (2 * b)) | (std::uint64_t((y >> b) & 1) << (2 * b + 1));
     return key;
 }
 
@@ -54,9 +54,9 @@ const std::vector<Point>& PointsOf(int n, Order order)
     for (int i = 0; i < n; ++i)
         points.push_back(Point(coordinate(random), coordinate(random)));
     if (order == k_Chain)
-        std::sort(points.begin(), points.end(), [side](const Point& a, const Point& b) {
-            return ZOrderOf(a, side) < ZOrderOf(b, side);
-        });
+        std::sort(points.begin(), points.end(),
+                  [side](const Point& a, const Point& b)
+                  { return ZOrderOf(a, side) < ZOrderOf(b, side); });
     return points;
 }
 
@@ -207,8 +207,10 @@ void BM_BoxQueryTree(benchmark::State& state)
             results += q.Contains(*it);
         }
     }
-    state.counters["results"] = benchmark::Counter(double(results), benchmark::Counter::kAvgIterations);
-    state.counters["visited"] = benchmark::Counter(double(visited), benchmark::Counter::kAvgIterations);
+    state.counters["results"] =
+        benchmark::Counter(double(results), benchmark::Counter::kAvgIterations);
+    state.counters["visited"] =
+        benchmark::Counter(double(visited), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoxQueryTree)
     ->ArgNames({"order", "k"})
@@ -226,9 +228,15 @@ void BM_BoxQueryLinearScan(benchmark::State& state)
         for (const Point& p : points)
             results += q.Contains(p);
     }
-    state.counters["results"] = benchmark::Counter(double(results), benchmark::Counter::kAvgIterations);
+    state.counters["results"] =
+        benchmark::Counter(double(results), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BoxQueryLinearScan)->ArgName("k")->Arg(1)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoxQueryLinearScan)
+    ->ArgName("k")
+    ->Arg(1)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_IterateTree(benchmark::State& state)
 {

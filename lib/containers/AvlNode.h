@@ -52,7 +52,10 @@ public:
 
     // The fields of the packed word.
     bool IsLeft() const { return (m_Bits & k_IsLeftMask) != 0; }
-    void SetIsLeft(bool isLeft) { m_Bits = (m_Bits & ~k_IsLeftMask) | (isLeft ? k_IsLeftMask : 0u); }
+    void SetIsLeft(bool isLeft)
+    {
+        m_Bits = (m_Bits & ~k_IsLeftMask) | (isLeft ? k_IsLeftMask : 0u);
+    }
     int GetBalance() const
     {
         const int raw = static_cast<int>((m_Bits & k_BalanceMask) >> k_BalanceShift);
@@ -135,8 +138,8 @@ private:
     static AvlNode* InsertBeside(AvlNode* node_to_insert, AvlNode* node, bool after);
     // The upward walk shared by both insertions: re-links the rebuilt
     // subtree under each recorded ancestor and rebalances while it grows.
-    static AvlNode* FinishInsertion(AvlNode* subTree, bool grew, AvlNode* parent,
-                                    AvlNode* sibling, bool isLeft);
+    static AvlNode* FinishInsertion(AvlNode* subTree, bool grew, AvlNode* parent, AvlNode* sibling,
+                                    bool isLeft);
 };
 
 inline AvlNode* AvlNode::GetRight() const

@@ -230,7 +230,7 @@ template <typename T> typename AvlTree<T>::Iterator AvlTree<T>::PushBack(Node* n
 // counts as this tree's end.
 template <typename T>
 typename AvlTree<T>::Iterator AvlTree<T>::InsertNodeBefore(const Iterator& before_what_it,
-                                                          Node* node)
+                                                           Node* node)
 {
     const bool ours = KS_ASSERT(before_what_it.m_TreePtr == this);
     if (!Accepts(node))
@@ -240,8 +240,7 @@ typename AvlTree<T>::Iterator AvlTree<T>::InsertNodeBefore(const Iterator& befor
 }
 
 template <typename T>
-typename AvlTree<T>::Iterator AvlTree<T>::InsertNodeAfter(const Iterator& after_what_it,
-                                                         Node* node)
+typename AvlTree<T>::Iterator AvlTree<T>::InsertNodeAfter(const Iterator& after_what_it, Node* node)
 {
     const bool ours = KS_ASSERT(after_what_it.m_TreePtr == this);
     if (!Accepts(node))
@@ -254,7 +253,8 @@ typename AvlTree<T>::Iterator AvlTree<T>::InsertNodeAfter(const Iterator& after_
 template <typename T>
 typename AvlTree<T>::Iterator AvlTree<T>::Link(Node* node, Node* beside, bool after)
 {
-    m_Root = NodeOf(after ? AvlNode::InsertAfter(node, beside) : AvlNode::InsertBefore(node, beside));
+    m_Root =
+        NodeOf(after ? AvlNode::InsertAfter(node, beside) : AvlNode::InsertBefore(node, beside));
     if (!m_First || (!after && beside == m_First))
         m_First = node;
     if (!m_Last || (after && beside == m_Last))
@@ -376,12 +376,11 @@ template <typename T> typename AvlTree<T>::Iterator AvlTree<T>::Iterator::GetRig
     return Iterator(m_TreePtr, NodeOf(m_CurrentNode->GetRight()));
 }
 
-template <typename T>
-typename AvlTree<T>::Iterator AvlTree<T>::Iterator::Advance(int incr) const
+template <typename T> typename AvlTree<T>::Iterator AvlTree<T>::Iterator::Advance(int incr) const
 {
     if (incr == 0)
         return *this;
-    // The check names the iterator itself as well; compilers know it is set.
+        // The check names the iterator itself as well; compilers know it is set.
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wundefined-bool-conversion"

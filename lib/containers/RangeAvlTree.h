@@ -86,7 +86,8 @@ public:
         using ParentClass = typename BaseTree::Iterator;
 
         Iterator() = default;
-        Iterator(const ParentClass& it, const RangeFilter& filter) : ParentClass(it), m_Filter(filter)
+        Iterator(const ParentClass& it, const RangeFilter& filter)
+            : ParentClass(it), m_Filter(filter)
         {
         }
         // No tree and no node yet: the state before a walk is positioned.
@@ -128,8 +129,7 @@ public:
     Iterator End() const { return Unfiltered(BaseTree::End()); }
 
     // A node holding exactly this point, or the end.
-    Iterator FindEqual(const geom::Point& point) const
-        requires std::same_as<V, geom::Point>;
+    Iterator FindEqual(const geom::Point& point) const requires std::same_as<V, geom::Point>;
 
     // The update callback: the node value's box united with its children's.
     static void UpdateBBox(const typename BaseTree::Iterator& it);
@@ -157,7 +157,8 @@ private:
     // update path that every insertion and build runs.
     static geom::Box Unite(const geom::Box& a, const geom::Box& b)
     {
-        return geom::Box(a.GetXRange().GetUnion(b.GetXRange()), a.GetYRange().GetUnion(b.GetYRange()));
+        return geom::Box(a.GetXRange().GetUnion(b.GetXRange()),
+                         a.GetYRange().GetUnion(b.GetYRange()));
     }
     static Node* LeftOf(const Node* node) { return static_cast<Node*>(node->GetLeft()); }
     static Node* RightOf(const Node* node) { return static_cast<Node*>(node->GetRight()); }
@@ -257,17 +258,17 @@ template <typename V>
 typename RangeAvlTree<V>::Iterator RangeAvlTree<V>::Find(const geom::Box& box, int mode) const
 {
     const RangeFilter filter(box, mode);
-    return Iterator(typename BaseTree::Iterator(this, FindFirst(this->GetRoot().m_CurrentNode, filter)),
-                    filter);
+    return Iterator(
+        typename BaseTree::Iterator(this, FindFirst(this->GetRoot().m_CurrentNode, filter)),
+        filter);
 }
 
 template <typename V>
-typename RangeAvlTree<V>::Iterator RangeAvlTree<V>::FindEqual(const geom::Point& point) const
-    requires std::same_as<V, geom::Point>
+typename RangeAvlTree<V>::Iterator
+RangeAvlTree<V>::FindEqual(const geom::Point& point) const requires std::same_as<V, geom::Point>
 {
-    const auto same = [&point](const geom::Point& q) {
-        return q.m_X == point.m_X && q.m_Y == point.m_Y;
-    };
+    const auto same = [&point](const geom::Point& q)
+    { return q.m_X == point.m_X && q.m_Y == point.m_Y; };
     for (Iterator it = Find(point.GetBBox(), base::k_SkipOutside); it != End(); ++it)
     {
         if (same(*it))
@@ -306,9 +307,8 @@ bool RangeAvlTree<V>::GoesRight(const geom::Box& a, const geom::Box& b, const ge
 }
 
 template <typename V>
-typename RangeAvlTree<V>::Node* RangeAvlTree<V>::FindInsertPosition(Node* node,
-                                                                    const geom::Box& newBox,
-                                                                    bool& after)
+typename RangeAvlTree<V>::Node*
+RangeAvlTree<V>::FindInsertPosition(Node* node, const geom::Box& newBox, bool& after)
 {
     // Bounded by the tree's height: every step goes one level down.
     while (node)

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-#include <sstream>
 #include <cstddef>
 #include <iterator>
+#include <random>
+#include <sstream>
 #include <vector>
 
 namespace

@@ -1,5 +1,5 @@
-#include "containers/PointTree.h"
 #include "containers/RangeAvlTree.h"
+#include "containers/PointTree.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Box.h"
 #include "rodude/ksutils/Result_T.h"
@@ -89,8 +89,8 @@ bool ValuePasses(const Box& value, const Box& query, int mode)
     for (PointTree::Iterator it = tree.Find(query, mode); it != tree.End(); ++it)
         visited.push_back(it.m_CurrentNode);
     if (visited != expected)
-        return ::testing::AssertionFailure() << visited.size() << " visited, " << expected.size()
-                                             << " expected";
+        return ::testing::AssertionFailure()
+               << visited.size() << " visited, " << expected.size() << " expected";
     const PointTree::Node* last = PointTree::FindLast(tree.GetRoot().m_CurrentNode, filter);
     if (last != (expected.empty() ? nullptr : expected.back()))
         return ::testing::AssertionFailure() << "FindLast is not the last visited node";
@@ -162,22 +162,25 @@ TEST_F(RangeAvlTreeTest, QueriesMatchABruteForceOracle)
             for (const Point& p : set.points)
                 appended.PushBack(p);
             const PointTree copied(inserted);
-            const std::pair<const char*, const PointTree*> trees[] = {
-                {"built", &built}, {"inserted", &inserted}, {"appended", &appended}, {"copied", &copied}};
+            const std::pair<const char*, const PointTree*> trees[] = {{"built", &built},
+                                                                      {"inserted", &inserted},
+                                                                      {"appended", &appended},
+                                                                      {"copied", &copied}};
             EXPECT_EQ(set.points, ValuesOf(built)) << set.name;
             EXPECT_EQ(set.points, ValuesOf(appended)) << set.name;
             EXPECT_EQ(ValuesOf(inserted), ValuesOf(copied)) << set.name;
             for (const auto& [how, tree] : trees)
             {
-                const std::string where = std::string(set.name) + " " + how + " n=" +
-                                          std::to_string(n);
+                const std::string where =
+                    std::string(set.name) + " " + how + " n=" + std::to_string(n);
                 ASSERT_TRUE(IsSoundTree(*tree)) << where;
                 ASSERT_TRUE(CachedBoxesAreUnions(*tree)) << where;
                 EXPECT_EQ(UnionOfSubTree(tree->GetRoot().m_CurrentNode), tree->GetBBox()) << where;
                 for (const Box& q : queries)
                 {
                     for (int mode : {base::k_NoSkip, base::k_SkipOutside, base::k_SkipInside})
-                        ASSERT_TRUE(QueryMatchesOracle(*tree, q, mode)) << where << " mode " << mode;
+                        ASSERT_TRUE(QueryMatchesOracle(*tree, q, mode))
+                            << where << " mode " << mode;
                 }
             }
         }
@@ -205,7 +208,8 @@ TEST_F(RangeAvlTreeTest, SkipOutsideVisitsWhatTouchesTheBorder)
 TEST_F(RangeAvlTreeTest, SkipInsideKeepsValuesOnTheBorder)
 {
     const PointTree tree({Point(0, 0), Point(1, 1), Point(2, 2)}, true);
-    const std::vector<Point> visited = Visit(tree, Box(Point(0, 0), Point(2, 2)), base::k_SkipInside);
+    const std::vector<Point> visited =
+        Visit(tree, Box(Point(0, 0), Point(2, 2)), base::k_SkipInside);
     ASSERT_EQ(3u, visited.size());
     EXPECT_EQ(Point(0, 0), visited.front());
     EXPECT_EQ(Point(2, 2), visited.back());
@@ -334,7 +338,10 @@ TEST_F(RangeAvlTreeTest, ClosestIn)
         {"exactly_at_the_distance", {Point(3, 4), Point(9, 9)}, 5, true, Point(3, 4)},
         {"just_beyond_the_distance", {Point(3, 4)}, 4.999999, false, Point(0, 0)},
         {"inside_the_square_outside_the_disc", {Point(4, 4)}, 5, false, Point(0, 0)},
-        {"nearest_of_many", {Point(4, 0), Point(0, 3), Point(2, 2), Point(-1, -2)}, 5, true,
+        {"nearest_of_many",
+         {Point(4, 0), Point(0, 3), Point(2, 2), Point(-1, -2)},
+         5,
+         true,
          Point(-1, -2)},
     };
     for (const Row& r : rows)

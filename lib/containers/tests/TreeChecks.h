@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <cstddef>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -24,8 +24,8 @@ inline int CheckSubTree(const AvlNode* node, std::ostringstream& errors)
         return 0;
     const AvlNode* left = node->GetLeft();
     const AvlNode* right = node->GetRight();
-    if (left && (left->GetParent() != node || !left->IsLeft() ||
-                 left->m_Parent != (right ? right : node)))
+    if (left &&
+        (left->GetParent() != node || !left->IsLeft() || left->m_Parent != (right ? right : node)))
         errors << "bad left link under node at index " << node->GetIndex() << "; ";
     if (right && (right->GetParent() != node || right->IsLeft() || right->m_Parent != node))
         errors << "bad right link under node at index " << node->GetIndex() << "; ";
@@ -33,8 +33,8 @@ inline int CheckSubTree(const AvlNode* node, std::ostringstream& errors)
     const int rh = CheckSubTree(right, errors);
     if (lh < 0 || rh < 0)
         return -1;
-    const int count = 1 + (left ? left->GetSubTreeNodesCount() : 0) +
-                      (right ? right->GetSubTreeNodesCount() : 0);
+    const int count =
+        1 + (left ? left->GetSubTreeNodesCount() : 0) + (right ? right->GetSubTreeNodesCount() : 0);
     if (node->GetBalance() != rh - lh || rh - lh < -1 || rh - lh > 1)
         errors << "balance " << node->GetBalance() << " with heights " << lh << "/" << rh << "; ";
     if (node->GetSubTreeNodesCount() != count)
@@ -56,7 +56,7 @@ inline void CollectInOrder(AvlNode* node, std::vector<AvlNode*>& out)
 // Everything a tree at rest promises: the shape checks above, first, last and
 // root agree, the threaded successor walk, GetIndex and Advance by every step
 // in both directions (from the end as well) match the in-order sequence.
-template <typename T> ::testing::AssertionResult IsSoundTree(const AvlTree<T>& tree)
+template <typename T>::testing::AssertionResult IsSoundTree(const AvlTree<T>& tree)
 {
     std::ostringstream errors;
     AvlNode* root = tree.GetRoot().m_CurrentNode;
@@ -101,8 +101,7 @@ inline std::string ShapeOf(const AvlNode* node)
     if (!node)
         return "";
     std::ostringstream out;
-    out << "(" << ShapeOf(node->GetLeft()) << node->GetIndex() << ShapeOf(node->GetRight())
-        << ")";
+    out << "(" << ShapeOf(node->GetLeft()) << node->GetIndex() << ShapeOf(node->GetRight()) << ")";
     return out.str();
 }
 

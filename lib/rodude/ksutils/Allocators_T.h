@@ -61,12 +61,12 @@ private:
         return static_cast<char*>(block.m_Storage) + static_cast<std::size_t>(i) * sizeof(T);
     }
 
-    Block* m_Blocks = nullptr;   // newest first
-    void* m_FreeList = nullptr;  // slots given back, last one first
+    Block* m_Blocks = nullptr;  // newest first
+    void* m_FreeList = nullptr; // slots given back, last one first
     int m_FreeCount = 0;
     int m_InitialCapacity;
     int m_TotalCapacity = 0;
-    int m_UsedBlocks = 0;        // objects handed out and not given back
+    int m_UsedBlocks = 0; // objects handed out and not given back
 };
 
 template <typename T> BlockAllocator_T<T>::~BlockAllocator_T()
@@ -100,9 +100,7 @@ template <typename T> T* BlockAllocator_T<T>::Allocate()
     return static_cast<T*>(GetSlot(*from_array, from_array->m_Used++));
 }
 
-template <typename T>
-template <typename... Args>
-T* BlockAllocator_T<T>::Construct(Args&&... args)
+template <typename T> template <typename... Args> T* BlockAllocator_T<T>::Construct(Args&&... args)
 {
     T* slot = Allocate();
     try
@@ -146,8 +144,8 @@ template <typename T> void BlockAllocator_T<T>::AddBlock()
 {
     // Doubling keeps the number of blocks logarithmic in the largest size.
     const int capacity = m_Blocks ? 2 * m_Blocks->m_Capacity : m_InitialCapacity;
-    void* storage =
-        ::operator new(static_cast<std::size_t>(capacity) * sizeof(T), std::align_val_t(alignof(T)));
+    void* storage = ::operator new(static_cast<std::size_t>(capacity) * sizeof(T),
+                                   std::align_val_t(alignof(T)));
     Block* block;
     try
     {
