@@ -16,7 +16,6 @@ Range Ordered(double a, double b)
 }
 } // namespace
 
-Box::Box(const Point& p) : m_XRange(p.m_X, p.m_X), m_YRange(p.m_Y, p.m_Y) {}
 
 Box::Box(const Point& a, const Point& b)
     : m_XRange(Ordered(a.m_X, b.m_X)), m_YRange(Ordered(a.m_Y, b.m_Y))

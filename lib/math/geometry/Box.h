@@ -23,7 +23,7 @@ public:
     constexpr Box() = default;
     constexpr Box(const Range& x, const Range& y) : m_XRange(x), m_YRange(y) {}
     // The degenerate box of the point.
-    explicit Box(const Point& p);
+    explicit Box(const Point& p) : m_XRange(p.m_X, p.m_X), m_YRange(p.m_Y, p.m_Y) {}
     // Each range ordered.
     Box(const Point& a, const Point& b);
     explicit Box(const Segment& segment);
@@ -103,6 +103,12 @@ private:
     Range m_XRange;
     Range m_YRange;
 };
+
+// Inline: the range trees of points ask for it on every node update.
+inline Box Point::GetBBox() const
+{
+    return Box(*this);
+}
 
 inline constexpr Box k_BigBox{Range(-k_InfiniteUnit.GetValue(), k_InfiniteUnit.GetValue()),
                               Range(-k_InfiniteUnit.GetValue(), k_InfiniteUnit.GetValue())};

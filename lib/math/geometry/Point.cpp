@@ -57,11 +57,6 @@ Point Point::GetInterpolated(const Point& b, double t) const
     return Point((1 - t) * m_X + t * b.m_X, (1 - t) * m_Y + t * b.m_Y);
 }
 
-Box Point::GetBBox() const
-{
-    return Box(*this);
-}
-
 Point Point::GetScaledAbout(const ScalingAbout& scaling) const
 {
     return scaling.m_Center + (*this - scaling.m_Center) * scaling.m_Factor;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kscore/Assert.h"
+#include "rodude/ksutils/BlockMemory.h"
 
 #include <cstddef>
 #include <cstring>
@@ -75,7 +76,8 @@ template <typename T> BlockAllocator_T<T>::~BlockAllocator_T()
     while (m_Blocks)
     {
         Block* next = m_Blocks->m_Next;
-        ::operator delete(m_Blocks->m_Storage, std::align_val_t(alignof(T)));
+        FreeBlockMemory_G(m_Blocks->m_Storage,
+                          static_cast<std::size_t>(m_Blocks->m_Capacity) * sizeof(T), alignof(T));
         delete m_Blocks;
         m_Blocks = next;
     }
@@ -144,8 +146,7 @@ template <typename T> void BlockAllocator_T<T>::AddBlock()
 {
     // Doubling keeps the number of blocks logarithmic in the largest size.
     const int capacity = m_Blocks ? 2 * m_Blocks->m_Capacity : m_InitialCapacity;
-    void* storage = ::operator new(static_cast<std::size_t>(capacity) * sizeof(T),
-                                   std::align_val_t(alignof(T)));
+    void* storage = AllocateBlockMemory_G(static_cast<std::size_t>(capacity) * sizeof(T), alignof(T));
     Block* block;
     try
     {
@@ -153,7 +154,7 @@ template <typename T> void BlockAllocator_T<T>::AddBlock()
     }
     catch (...)
     {
-        ::operator delete(storage, std::align_val_t(alignof(T)));
+        FreeBlockMemory_G(storage, static_cast<std::size_t>(capacity) * sizeof(T), alignof(T));
         throw;
     }
     m_Blocks = block;
