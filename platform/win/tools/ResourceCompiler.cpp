@@ -191,13 +191,14 @@ bool Compile(Compiler& rc, const fs::path& script)
             words >> directive >> quoted;
             if (directive != "#include")
                 continue;
-            if (!Unquote(quoted, name) || !ReadFile(folder / name, text))
+            std::string header;
+            if (!Unquote(quoted, name) || !ReadFile(folder / name, header))
             {
                 rc.m_Error = "cannot include " + quoted;
                 return false;
             }
             rc.m_Inputs.push_back((folder / name).string());
-            ReadDefines(rc, text);
+            ReadDefines(rc, header);
             continue;
         }
         if (token == "STRINGTABLE")
