@@ -150,6 +150,9 @@ private:
     bool EntityField(KitEntity& entity, int code);
     bool SkipRecord();
     bool SkipSection();
+    // True for a 102 group and for the groups between "{NAME" and "}": application groups
+    // ({ACAD_REACTORS ... }) hold handles of other objects, not the record's own fields.
+    bool InApplicationGroup(int& nesting);
     std::uint32_t LayerIndex(std::string_view name);
     void StoreLwPolyline(KitEntity& entity);
 
@@ -411,6 +414,17 @@ bool DxfParser<Reader>::SkipRecord()
 }
 
 template <class Reader>
+bool DxfParser<Reader>::InApplicationGroup(int& nesting)
+{
+    if (m_Group.m_Code == 102)
+    {
+        nesting += Word().starts_with("{") ? 1 : (nesting > 0 ? -1 : 0);
+        return true;
+    }
+    return nesting > 0;
+}
+
+template <class Reader>
 bool DxfParser<Reader>::ParseHeader()
 {
     OdtHeader& header = m_Drawing.m_Header;
@@ -561,12 +575,7 @@ bool DxfParser<Reader>::ParseLayer()
             Unread();
             break;
         }
-        if (code == 102)
-        {
-            nesting += Word().starts_with("{") ? 1 : (nesting > 0 ? -1 : 0);
-            continue;
-        }
-        if (nesting > 0)
+        if (InApplicationGroup(nesting))
             continue;
         switch (code)
         {
@@ -629,12 +638,7 @@ bool DxfParser<Reader>::ParseBlockRecord()
             Unread();
             break;
         }
-        if (code == 102)
-        {
-            nesting += Word().starts_with("{") ? 1 : (nesting > 0 ? -1 : 0);
-            continue;
-        }
-        if (nesting > 0)
+        if (InApplicationGroup(nesting))
             continue;
         if (code == 2)
             name = std::string(Text());
@@ -724,12 +728,7 @@ bool DxfParser<Reader>::ParseBlockStart(std::int64_t& current)
             Unread();
             break;
         }
-        if (code == 102)
-        {
-            nesting += Word().starts_with("{") ? 1 : (nesting > 0 ? -1 : 0);
-            continue;
-        }
-        if (nesting > 0 || code >= 1000)
+        if (InApplicationGroup(nesting) || code >= 1000)
             continue;
         switch (code)
         {
@@ -881,13 +880,7 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
             Unread();
             break;
         }
-        if (code == 102)
-        {
-            // Application groups ({ACAD_REACTORS ... }) hold handles of other objects.
-            nesting += Word().starts_with("{") ? 1 : (nesting > 0 ? -1 : 0);
-            continue;
-        }
-        if (nesting > 0 || code >= 1000)
+        if (InApplicationGroup(nesting) || code >= 1000)
             continue;
         switch (code)
         {

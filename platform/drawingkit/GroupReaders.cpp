@@ -68,25 +68,26 @@ TextGroupReader::~TextGroupReader()
 bool TextGroupReader::ReadLine(std::string_view& line)
 {
     const OdtReadLineHook readLine = GetHooks_G().readLine;
+    auto ends = [](const char* text, std::size_t length) {
+        return length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r');
+    };
     if (!readLine(m_Buffer, k_BufferSize, m_File))
         return false;
     ++m_Line;
     m_Buffer[k_BufferSize - 1] = '\0'; // whatever the hook did, the text ends inside the buffer
     std::size_t length = std::strlen(m_Buffer);
-    const bool ended = length > 0 && (m_Buffer[length - 1] == '\n' || m_Buffer[length - 1] == '\r');
-    if (ended || length < static_cast<std::size_t>(k_BufferSize - 1))
+    if (ends(m_Buffer, length))
     {
         while (length > 0 && (m_Buffer[length - 1] == '\n' || m_Buffer[length - 1] == '\r'))
             --length;
         line = std::string_view(m_Buffer, length);
         return true;
     }
-    // A full buffer without a line end: the rest of the line comes on the next calls.
+    // No line end yet: the rest of the line comes on the next calls, up to a line end or the
+    // end of the file.
     m_Long.assign(m_Buffer, length);
-    for (;;)
+    while (readLine(m_Buffer, k_BufferSize, m_File))
     {
-        if (!readLine(m_Buffer, k_BufferSize, m_File))
-            break;
         m_Buffer[k_BufferSize - 1] = '\0';
         length = std::strlen(m_Buffer);
         if (m_Long.size() + length > k_MaxValueLength)
@@ -95,8 +96,7 @@ bool TextGroupReader::ReadLine(std::string_view& line)
             return false;
         }
         m_Long.append(m_Buffer, length);
-        if (length < static_cast<std::size_t>(k_BufferSize - 1) ||
-            m_Buffer[length - 1] == '\n' || m_Buffer[length - 1] == '\r')
+        if (ends(m_Buffer, length))
             break;
     }
     while (!m_Long.empty() && (m_Long.back() == '\n' || m_Long.back() == '\r'))
@@ -119,6 +119,8 @@ ReadStatus TextGroupReader::Next(Group& group)
         return ReadStatus::k_End;
     }
     m_PairLine = m_Line;
+    if (m_Line == 1 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3); // a byte-order mark some writers put first
     const std::string_view codeText = TrimBlanks(line);
     int code = -1;
     const auto [end, error] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
