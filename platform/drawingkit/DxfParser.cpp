@@ -59,14 +59,15 @@ constexpr KindName k_Kinds[] = {
 
 const KindName* FindKind(std::string_view type)
 {
-    static const auto* s_Index = [] {
-        auto* index = new std::unordered_map<std::string_view, const KindName*>;
+    // An object of the library, so that unloading the library frees it.
+    static const std::unordered_map<std::string_view, const KindName*> s_Index = [] {
+        std::unordered_map<std::string_view, const KindName*> index;
         for (const KindName& kind : k_Kinds)
-            index->emplace(kind.m_Name, &kind);
+            index.emplace(kind.m_Name, &kind);
         return index;
     }();
-    const auto found = s_Index->find(type);
-    return found == s_Index->end() ? nullptr : found->second;
+    const auto found = s_Index.find(type);
+    return found == s_Index.end() ? nullptr : found->second;
 }
 
 // Header variables the kit keeps.

@@ -2,12 +2,18 @@
 #include "KitState.h"
 
 #include "CodePages.h"
+#include "Drawing.h"
 
 namespace kit
 {
 
 KitState::KitState() : m_Hooks(GetDefaultHooks_G()) {}
-KitState::~KitState() = default;
+// Drawings stay loaded until the process ends; they go with the kit's state then.
+KitState::~KitState()
+{
+    for (const OdtDrawing* drawing : m_Drawings)
+        delete drawing;
+}
 
 KitState& GetKit_G()
 {
