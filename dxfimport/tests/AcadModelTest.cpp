@@ -179,3 +179,112 @@ TEST(DrawingLayerInfoTest, ColourAndFlagsTellTheState)
     EXPECT_EQ(AString("B"), offFrozen.GetName());
 }
 } // namespace
+
+namespace
+{
+std::string Fixture(const char* name)
+{
+    return std::string(KS_TEST_DATA_DIR) + "/" + name;
+}
+
+TEST(AcadModelDrawingTest, OpensAndReadsTheHeader)
+{
+    const std::string path = Fixture("layers_100x40.dxf");
+    AcadModel model(path.c_str(), KS_KIT_DIR);
+    ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
+    EXPECT_TRUE(model.IsKitStarted());
+    EXPECT_TRUE(model.IsLoaded());
+    EXPECT_EQ(10.0, model.GetExtMin()[0]);
+    EXPECT_EQ(45.0, model.GetExtMax()[1]);
+    EXPECT_EQ(4, model.GetInsUnits());
+    int ansi1252 = -1;
+    ASSERT_EQ(1, odtFindCodePage("ANSI_1252", &ansi1252));
+    EXPECT_EQ(ansi1252, model.GetDwgCodePage());
+    // 1e-6 times the larger side, 100 of 100 by 40.
+    EXPECT_EQ(1e-6 * 100.0, model.GetSizeTolerance());
+    EXPECT_DOUBLE_EQ(1e-4, model.GetSizeTolerance());
+    EXPECT_EQ(1e-6 * 100.0 * (1e-6 * 100.0), model.GetSizeToleranceSquared());
+}
+
+TEST(AcadModelDrawingTest, InvalidExtentsKeepTheSmallTolerance)
+{
+    const std::string path = Fixture("no_extents.dxf");
+    AcadModel model(path.c_str(), KS_KIT_DIR);
+    ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
+    EXPECT_LT(model.GetExtMax()[0], model.GetExtMin()[0]);
+    EXPECT_EQ(1e-6, model.GetSizeTolerance());
+}
+
+TEST(AcadModelDrawingTest, LayersKeepTheFirstRecordOfAName)
+{
+    const std::string path = Fixture("layers_100x40.dxf");
+    AcadModel model(path.c_str(), KS_KIT_DIR);
+    const std::unique_ptr<DrawingLayerMap> layers = model.GetDrawingLayers();
+    ASSERT_NE(nullptr, layers);
+    EXPECT_FALSE(model.HasError());
+    ASSERT_EQ(4u, layers->size());
+    const DrawingLayerInfo& copper = layers->at(AString("Copper"));
+    EXPECT_EQ(1, copper.GetColor());
+    EXPECT_TRUE(copper.IsThawed());
+    EXPECT_TRUE(layers->at(AString("Frozen")).IsFrozen());
+    // The name's bytes as they are, not decoded through the drawing's code page.
+    const auto micro = layers->find(AString(std::u16string(u"Cu\u00b5")));
+    ASSERT_NE(layers->end(), micro);
+    EXPECT_TRUE(micro->second.IsOff());
+    EXPECT_EQ(AString("0"), layers->begin()->first);
+}
+
+TEST(AcadModelDrawingTest, FilesTheKitRefuses)
+{
+    struct Case
+    {
+        const char* m_File;
+        const char* m_Before;
+        const char* m_After;
+    };
+    const Case cases[] = {
+        // A damaged DWG is caught by the check before any load, whatever its name.
+        {"damaged_dwg.dxf", "Errors detected in file  \"", "\"!"},
+        {"truncated.dxf", "Unable to read file \"", "\"!"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = Fixture(c.m_File);
+        AcadModel model(path.c_str(), KS_KIT_DIR);
+        EXPECT_TRUE(model.IsKitStarted());
+        EXPECT_FALSE(model.IsLoaded());
+        EXPECT_EQ(AcadModel::k_FileError, model.GetErrorCode()) << c.m_File;
+        EXPECT_EQ(c.m_Before + path + c.m_After + KitErrorSuffix(),
+                  model.GetErrorMessage().ToUtf8());
+    }
+}
+
+TEST(AcadModelDrawingTest, FileNameIsNeverAFormat)
+{
+    const fs::path folder = fs::temp_directory_path() / ("dxf_names_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path odd = folder / "100%s%n%d.dxf";
+    fs::copy_file(Fixture("damaged_dwg.dxf"), odd);
+    AcadModel model(odd.c_str(), KS_KIT_DIR);
+    EXPECT_EQ(0u, model.GetErrorMessage().ToUtf8().find("Errors detected in file  \"" +
+                                                         odd.string() + "\"!\nOpenDWG Error "));
+    fs::remove_all(folder);
+}
+
+TEST(AcadModelDrawingTest, StartedKitWithoutFileName)
+{
+    AcadModel model(nullptr, KS_KIT_DIR);
+    EXPECT_TRUE(model.IsKitStarted());
+    EXPECT_FALSE(model.HasError());
+    EXPECT_FALSE(model.Open());
+    EXPECT_EQ(AcadModel::k_FileError, model.GetErrorCode());
+    EXPECT_EQ(AString("No input filename specified!"), model.GetErrorMessage());
+
+    // Opening later: success leaves an earlier error standing.
+    const std::string path = Fixture("layers_100x40.dxf");
+    model.SetFileName(path.c_str());
+    EXPECT_TRUE(model.Open());
+    EXPECT_TRUE(model.IsLoaded());
+    EXPECT_EQ(AcadModel::k_FileError, model.GetErrorCode());
+}
+} // namespace

@@ -139,4 +139,53 @@ TEST_F(TranslatorTest, TranslatorWithoutContextPostsNothing)
     EXPECT_TRUE(m_Application.m_Messages.m_Posted.empty());
     EXPECT_EQ(0, m_Application.m_Desktop.m_Refreshes);
 }
+std::string Fixture(const char* name)
+{
+    return std::string(KS_TEST_DATA_DIR) + "/" + name;
+}
+
+TEST_F(TranslatorTest, DamagedThenGoodDrawing)
+{
+    const std::unique_ptr<DXFToKestrum> made = Create(&m_Context);
+    DXFToKestrum& translator = *made;
+    const LongFileName damaged(AString(Fixture("damaged_dwg.dxf")));
+    ASSERT_EQ(-2, translator.OpenDrawing(&m_Context.m_Project, &m_Design, damaged));
+    ASSERT_EQ(1u, m_Application.m_Messages.m_Posted.size());
+    EXPECT_EQ(0u, m_Application.m_Messages.m_Posted[0].m_Text.find(
+                      "Errors detected in file  \"" + Fixture("damaged_dwg.dxf") +
+                      "\"!\nOpenDWG Error "));
+    const AcadModel* failed = translator.GetModel();
+    ASSERT_NE(nullptr, failed);
+    EXPECT_EQ(AcadModel::k_FileError, failed->GetErrorCode()) << "the failed drawing stays";
+
+    const LongFileName good(AString(Fixture("layers_100x40.dxf")));
+    EXPECT_EQ(0, translator.OpenDrawing(&m_Context.m_Project, &m_Design, good));
+    EXPECT_EQ(1u, m_Application.m_Messages.m_Posted.size()) << "no further message";
+    EXPECT_NE(failed, translator.GetModel());
+    EXPECT_TRUE(translator.GetModel()->IsLoaded());
+    EXPECT_EQ(2, m_Application.m_KitDirectoryAsked);
+    EXPECT_FALSE(translator.ReportModelError());
+}
+
+TEST_F(TranslatorTest, KitOpensTheFileThatExists)
+{
+    const std::unique_ptr<DXFToKestrum> made = Create(&m_Context);
+    std::ifstream fixture(Fixture("layers_100x40.dxf"), std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(fixture)),
+                              std::istreambuf_iterator<char>());
+    // Names as the file system has them: UTF-8 bytes, and text beyond Latin-1.
+    const LongFileName names[] = {
+        MakeFile("pl\xC3\xA4ne \xE2\x82\xAC.dxf", content),
+        LongFileName(AString::FromUtf8((m_Folder / "\xE4\xB8\xAD.dxf").string())),
+    };
+    std::ofstream((m_Folder / "\xE4\xB8\xAD.dxf"), std::ios::binary) << content;
+    for (const LongFileName& name : names)
+    {
+        ASSERT_TRUE(name.Exists()) << name.GetFileSystemPath();
+        EXPECT_EQ(0, made->OpenDrawing(nullptr, nullptr, name)) << name.GetFileSystemPath();
+        EXPECT_EQ(std::optional<std::string>(name.GetFileSystemPath()),
+                  made->GetModel()->GetFileName());
+    }
+    EXPECT_TRUE(m_Application.m_Messages.m_Posted.empty());
+}
 } // namespace

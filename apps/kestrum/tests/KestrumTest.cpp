@@ -90,6 +90,15 @@ std::size_t Count(const std::string& text, const std::string& part)
     return n;
 }
 
+TEST_F(KestrumTest, OpensAFixtureDrawing)
+{
+    const std::string board = std::string(KS_TEST_DATA_DIR) + "/board.dxf";
+    const Outcome o = Run({board});
+    EXPECT_EQ(0, o.m_Status) << o.m_Err;
+    EXPECT_EQ("opened \"" + board + "\"\n", o.m_Out);
+    EXPECT_EQ("", o.m_Err) << "no message for a good drawing";
+}
+
 TEST_F(KestrumTest, MissingDrawingIsReportedWithoutMessage)
 {
     const std::string missing = (m_Folder / "missing.dxf").string();
