@@ -14,11 +14,6 @@ namespace
 constexpr double k_SizeToleranceFactor = 1e-6;
 
 constexpr const char* k_DataFileName = "/adinit.dat";
-
-std::string Quoted(const std::string& name)
-{
-    return "\"" + name + "\"";
-}
 } // namespace
 
 AcadModel::AcadModel(const char* fileName, const char* kitDirectory)
@@ -37,7 +32,7 @@ AcadModel::AcadModel(const char* fileName, const char* kitDirectory)
         m_EntityData.reset();
         m_Layer.reset();
         m_ErrorCode = k_NoMemory;
-        SetErrorMessage("Unable to allocate memory for OpenDWG!", false);
+        SetErrorMessage(k_NoMemoryText, false);
         return;
     }
 
@@ -46,7 +41,7 @@ AcadModel::AcadModel(const char* fileName, const char* kitDirectory)
     if (!odtInitialize(dataFile.c_str()))
     {
         m_ErrorCode = k_KitNotStarted;
-        SetErrorMessage("Unable to initialize OpenDWG Toolkit!", true);
+        SetErrorMessage(k_KitInitText, true);
         return;
     }
     m_KitStarted = true;
@@ -61,13 +56,13 @@ bool AcadModel::Open()
     if (!m_FileName)
     {
         m_ErrorCode = k_FileError;
-        SetErrorMessage("No input filename specified!", false);
+        SetErrorMessage(k_NoFileNameText, false);
         return false;
     }
     if (!m_KitStarted)
     {
         m_ErrorCode = k_KitNotStarted;
-        SetErrorMessage("OpenDWG Toolkit has not been initialized!", false);
+        SetErrorMessage(k_KitNotStartedText, false);
         return false;
     }
     const char* path = m_FileName->c_str();
@@ -75,7 +70,7 @@ bool AcadModel::Open()
     if (odtCheckFile(path) > 0)
     {
         m_ErrorCode = k_FileError;
-        SetErrorMessage("Errors detected in file  " + Quoted(*m_FileName) + "!", true);
+        SetErrorMessage(WithFileName(k_FileErrorsText), true);
         return false;
     }
     odtInitDwgReader();
@@ -85,7 +80,7 @@ bool AcadModel::Open()
     if (!header)
     {
         m_ErrorCode = k_FileError;
-        SetErrorMessage("Unable to read file " + Quoted(*m_FileName) + "!", true);
+        SetErrorMessage(WithFileName(k_FileUnreadableText), true);
         return false;
     }
     m_Drawing = drawing;
@@ -117,7 +112,7 @@ std::unique_ptr<DrawingLayerMap> AcadModel::GetDrawingLayers()
     if (!m_Layer || !odtRewindLayers(m_Drawing))
     {
         m_ErrorCode = k_LayerError;
-        SetErrorMessage("Unable to retrieve first drawing layer!", true);
+        SetErrorMessage(k_FirstLayerText, true);
         return nullptr;
     }
     auto layers = std::make_unique<DrawingLayerMap>();
@@ -127,7 +122,7 @@ std::unique_ptr<DrawingLayerMap> AcadModel::GetDrawingLayers()
         if (!odtGetNextLayer(m_Drawing, m_Layer.get()))
         {
             m_ErrorCode = k_LayerError;
-            SetErrorMessage("Unable to retrieve drawing layer information!", true);
+            SetErrorMessage(k_LayerInfoText, true);
             return layers;
         }
         // The name's bytes as they are: the code page is applied where names are shown.
@@ -145,6 +140,15 @@ void AcadModel::SetErrorMessage(const std::string& text, bool appendKitError)
     const int number = static_cast<std::int16_t>(odtGetLastError());
     const char* kitText = odtGetErrorText(number);
     m_ErrorText += "\nOpenDWG Error " + std::to_string(number) + ":  " + (kitText ? kitText : "");
+}
+
+std::string AcadModel::WithFileName(const char* text) const
+{
+    std::string filled(text);
+    const std::size_t at = filled.find("%s");
+    if (at != std::string::npos)
+        filled.replace(at, 2, m_FileName ? *m_FileName : std::string());
+    return filled;
 }
 
 bool AcadModel::SetMinFeatureSize(double size)

@@ -26,6 +26,19 @@ public:
     static constexpr int k_NoEntityList = 8;
     static constexpr int k_RewindFailed = 9;
 
+    // Error texts. "%s" stands for the file name, which fills it as plain text.
+    static constexpr const char* k_NoMemoryText = "Unable to allocate memory for OpenDWG!";
+    static constexpr const char* k_KitInitText = "Unable to initialize OpenDWG Toolkit!";
+    static constexpr const char* k_KitNotStartedText = "OpenDWG Toolkit has not been initialized!";
+    static constexpr const char* k_NoFileNameText = "No input filename specified!";
+    static constexpr const char* k_FileErrorsText = "Errors detected in file  \"%s\"!";
+    static constexpr const char* k_FileUnreadableText = "Unable to read file \"%s\"!";
+    static constexpr const char* k_FirstLayerText = "Unable to retrieve first drawing layer!";
+    static constexpr const char* k_LayerInfoText = "Unable to retrieve drawing layer information!";
+    static constexpr const char* k_NoModelSpaceText = "No model space in drawing to translate!";
+    static constexpr const char* k_NoEntityListText = "No entity list in model space to translate!";
+    static constexpr const char* k_RewindText = "Unable to rewind entity list!";
+
     // Starts the drawing kit with "adinit.dat" in `kitDirectory` and opens `fileName` (both
     // 8-bit text in the file system's encoding; null for none). A failure is kept as the
     // object's error.
@@ -95,6 +108,9 @@ public:
     double GetFilletRadius() const { return m_FilletRadius; }
 
 private:
+    // `text` with its "%s" replaced by the file name, character for character.
+    std::string WithFileName(const char* text) const;
+
     // Records the kit fills during the model-space walk and the layer listing.
     std::unique_ptr<OdtEntityHeader> m_EntityHeader;
     std::unique_ptr<OdtEntityData> m_EntityData;
@@ -102,7 +118,7 @@ private:
     OdtDrawing* m_Drawing = nullptr; // stays with the kit, which has no closing
     std::optional<std::string> m_FileName;
     std::vector<AString> m_Warnings;
-    double m_SizeTolerance;        // below it a feature counts as empty
+    double m_SizeTolerance; // below it a feature counts as empty
     double m_SizeToleranceSquared;
     bool m_JoinPaths = false;
     bool m_ClosePolylines = false;

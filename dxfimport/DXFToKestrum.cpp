@@ -67,9 +67,8 @@ void DXFToKestrum::PostDesktopMessage(int id, const AString& text)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     IProject* project = m_Context->GetProject();
     const AString& none = MessageManagerStrings::kNullStr;
-    DesktopMessage message(k_MessageSeverity, k_MessageCategory, id, k_MessageHelpContext,
-                           project, nullptr, nullptr, nullptr, k_MessageElementType, none, none,
-                           none);
+    DesktopMessage message(k_MessageSeverity, k_MessageCategory, id, k_MessageHelpContext, project,
+                           nullptr, nullptr, nullptr, k_MessageElementType, none, none, none);
     message.AddArg(text, UIArgumentManager::k_Text);
     if (IOrvaneApplication* host = GetHostApplication_G())
     {

@@ -26,9 +26,8 @@ public:
                           bool undoable) override;
     int OpenDrawing(IProject* project, IDesign* design, const LongFileName& file) override;
     int ExecuteImport(IOrvaneCommand* command, const LayerSelectionMap& layers, double unitFactor,
-                      bool unionOverlapping, bool autoDetectClosed, bool selfStitch,
-                      bool defeature, double defeatureDistance, bool roundCoordinates,
-                      int roundDigits) override;
+                      bool unionOverlapping, bool autoDetectClosed, bool selfStitch, bool defeature,
+                      double defeatureDistance, bool roundCoordinates, int roundDigits) override;
 
     // Posts one message to the user. A translator without a host context posts nothing.
     void PostDesktopMessage(int id, const AString& text);

@@ -33,14 +33,7 @@ struct FactoryEntry
 FactoryEntry g_FactoryEntry;
 } // namespace
 
-win::ComModule& GetDXFModule_G()
-{
-    return g_Module;
-}
-
-DXFToKestrumApp::DXFToKestrumApp() : COrvaneApp("DXFToKestrum")
-{
-}
+DXFToKestrumApp::DXFToKestrumApp() : COrvaneApp("DXFToKestrum") {}
 
 bool DXFToKestrumApp::InitInstance()
 {

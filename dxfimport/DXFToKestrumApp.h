@@ -1,8 +1,7 @@
-// DXFToKestrumApp: the library's application object, and the library's COM module.
+// DXFToKestrumApp: the library's application object.
 #pragma once
 
 #include "ksaddin/OrvaneApp.h"
-#include "win/ComModule.h"
 
 class DXFToKestrumApp : public COrvaneApp
 {
@@ -12,6 +11,3 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
 };
-
-// The library's COM module: its lock count, the factory class and the registration.
-win::ComModule& GetDXFModule_G();

@@ -13,8 +13,8 @@ int DXFToKestrum::ImportInteractive(IProject*, IDesign*, const LongFileName&, bo
     return -2;
 }
 
-int DXFToKestrum::ExecuteImport(IOrvaneCommand*, const LayerSelectionMap&, double, bool, bool,
-                                bool, bool, double, bool, int)
+int DXFToKestrum::ExecuteImport(IOrvaneCommand*, const LayerSelectionMap&, double, bool, bool, bool,
+                                bool, double, bool, int)
 {
     return -1;
 }

@@ -3,7 +3,8 @@
 namespace kestrum
 {
 HostApplication::HostApplication(std::string kitDirectory)
-    : CWinApp("kestrum"), m_Desktop(m_Messages), m_KitDirectory(std::move(kitDirectory)), m_Project("Project")
+    : CWinApp("kestrum"), m_Desktop(m_Messages), m_KitDirectory(std::move(kitDirectory)),
+      m_Project("Project")
 {
 }
 

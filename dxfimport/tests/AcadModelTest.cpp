@@ -267,7 +267,7 @@ TEST(AcadModelDrawingTest, FileNameIsNeverAFormat)
     fs::copy_file(Fixture("damaged_dwg.dxf"), odd);
     AcadModel model(odd.c_str(), KS_KIT_DIR);
     EXPECT_EQ(0u, model.GetErrorMessage().ToUtf8().find("Errors detected in file  \"" +
-                                                         odd.string() + "\"!\nOpenDWG Error "));
+                                                        odd.string() + "\"!\nOpenDWG Error "));
     fs::remove_all(folder);
 }
 

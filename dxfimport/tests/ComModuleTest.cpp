@@ -1,7 +1,7 @@
 #include "FakeHost.h"
+#include "afx/ModuleState.h"
 #include "dxfimport/DXFToKestrumIds.h"
 #include "dxfimport/IDXFToKestrumFactory.h"
-#include "afx/ModuleState.h"
 #include "win/DebugOutput.h"
 #include "win/Registry.h"
 
@@ -173,10 +173,9 @@ TEST_F(RegistrationTest, RegisterThenUnregister)
     EXPECT_EQ("DXFToKestrumApp UnregisterServer\n", win::GetDebugOutput());
     const win::Registry after = Stored();
     const auto hkcr = win::RegistryRoot::ClassesRoot;
-    for (const std::string& key : {std::string("Quorvex.DXFTranslator.1"),
-                                   std::string("Quorvex.DXFTranslator"), classKey,
-                                   "TypeLib\\" + libid,
-                                   "Interface\\" + win::FormatGuid(IID_IUnusedDXF)})
+    for (const std::string& key :
+         {std::string("Quorvex.DXFTranslator.1"), std::string("Quorvex.DXFTranslator"), classKey,
+          "TypeLib\\" + libid, "Interface\\" + win::FormatGuid(IID_IUnusedDXF)})
         EXPECT_EQ(nullptr, after.FindKey(hkcr, key)) << key;
     EXPECT_NE(nullptr, after.FindKey(hkcr, "CLSID")) << "the class root stays";
 }

@@ -1,6 +1,7 @@
 // Host objects for the plug-in's tests: they record what the plug-in asks of them.
 #pragma once
 
+#include "afx/ModuleState.h"
 #include "dxfimport/DXFHostInterfaces.h"
 #include "ksframe/DesktopMessage.h"
 #include "ksframe/OrvaneCommandContext.h"
@@ -19,7 +20,8 @@ struct PostedMessage
     IProject* m_Project;
     int m_ElementType;
     std::size_t m_ArgCount;
-    std::string m_Text; // UTF-8
+    std::string m_Text;         // UTF-8
+    HINSTANCE m_ResourceHandle; // whose resources were in force while posting
 };
 
 class FakeMessageManager : public IMessageManager
@@ -30,7 +32,7 @@ public:
         m_Posted.push_back({message.GetSeverity(), message.GetCategory(), message.GetId(),
                             message.GetHelpContext(), message.GetProject(),
                             message.GetElementType(), message.GetArgCount(),
-                            message.GetText().ToUtf8()});
+                            message.GetText().ToUtf8(), AfxGetResourceHandle()});
     }
     std::vector<PostedMessage> m_Posted;
 };

@@ -16,6 +16,11 @@ namespace
 {
 namespace fs = std::filesystem;
 
+std::string Fixture(const char* name)
+{
+    return std::string(KS_TEST_DATA_DIR) + "/" + name;
+}
+
 class TranslatorTest : public ::testing::Test
 {
 protected:
@@ -110,6 +115,10 @@ TEST_F(TranslatorTest, KitThatCannotStartPostsOneMessage)
     EXPECT_EQ(1u, m.m_ArgCount);
     EXPECT_EQ(translator.GetModel()->GetErrorMessage().ToUtf8(), m.m_Text);
     EXPECT_EQ(0u, m.m_Text.find("Unable to initialize OpenDWG Toolkit!\nOpenDWG Error "));
+    EXPECT_EQ(win::GetModuleHandleOf(reinterpret_cast<const void*>(&DllGetFactoryInterface)),
+              m.m_ResourceHandle)
+        << "posted in the library's own module state";
+    EXPECT_EQ(AfxGetAppModuleState(), AfxGetModuleState());
     EXPECT_EQ(1, m_Application.m_Desktop.m_Refreshes);
     EXPECT_EQ(&m_Context.m_Project, m_Application.m_Desktop.m_LastProject);
     EXPECT_EQ(&m_Design, translator.GetDesign());
@@ -135,15 +144,15 @@ TEST_F(TranslatorTest, TranslatorWithoutContextPostsNothing)
     fs::current_path(here);
     EXPECT_EQ(-2, result);
     EXPECT_EQ(AcadModel::k_KitNotStarted, translator.GetModel()->GetErrorCode());
+    fs::current_path(KS_KIT_DIR);
+    const int inKitDirectory = translator.OpenDrawing(
+        nullptr, nullptr, LongFileName(AString(Fixture("layers_100x40.dxf"))));
+    fs::current_path(here);
+    EXPECT_EQ(0, inKitDirectory);
     translator.PostDesktopMessage(24541, AString("nowhere to go"));
     EXPECT_TRUE(m_Application.m_Messages.m_Posted.empty());
     EXPECT_EQ(0, m_Application.m_Desktop.m_Refreshes);
 }
-std::string Fixture(const char* name)
-{
-    return std::string(KS_TEST_DATA_DIR) + "/" + name;
-}
-
 TEST_F(TranslatorTest, DamagedThenGoodDrawing)
 {
     const std::unique_ptr<DXFToKestrum> made = Create(&m_Context);
@@ -151,9 +160,9 @@ TEST_F(TranslatorTest, DamagedThenGoodDrawing)
     const LongFileName damaged(AString(Fixture("damaged_dwg.dxf")));
     ASSERT_EQ(-2, translator.OpenDrawing(&m_Context.m_Project, &m_Design, damaged));
     ASSERT_EQ(1u, m_Application.m_Messages.m_Posted.size());
-    EXPECT_EQ(0u, m_Application.m_Messages.m_Posted[0].m_Text.find(
-                      "Errors detected in file  \"" + Fixture("damaged_dwg.dxf") +
-                      "\"!\nOpenDWG Error "));
+    EXPECT_EQ(0u, m_Application.m_Messages.m_Posted[0].m_Text.find("Errors detected in file  \"" +
+                                                                   Fixture("damaged_dwg.dxf") +
+                                                                   "\"!\nOpenDWG Error "));
     const AcadModel* failed = translator.GetModel();
     ASSERT_NE(nullptr, failed);
     EXPECT_EQ(AcadModel::k_FileError, failed->GetErrorCode()) << "the failed drawing stays";

@@ -26,7 +26,8 @@ ResourceChain& Chain()
 
 AFX_MODULE_STATE* AfxGetAppModuleState()
 {
-    static AFX_MODULE_STATE* state = [] {
+    static AFX_MODULE_STATE* state = []
+    {
         auto* s = new AFX_MODULE_STATE(false);
         s->m_InstanceHandle = win::GetModuleHandleOf(nullptr);
         s->m_ResourceHandle = s->m_InstanceHandle;

@@ -25,7 +25,7 @@ public:
     CWinApp* m_App = nullptr;             // the application object built in this state
     bool m_IsLibrary;
     bool m_ControlContainerEnabled = false;
-    bool m_Started = false;              // the library start-up has run and succeeded
+    bool m_Started = false;             // the library start-up has run and succeeded
     std::atomic<long> m_ObjectCount{0}; // objects handed out that keep the module loaded
 };
 

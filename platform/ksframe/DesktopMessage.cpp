@@ -9,8 +9,7 @@ DesktopMessage::DesktopMessage(int severity, int category, int id, int helpConte
                                const AString& detail)
     : m_Severity(severity), m_Category(category), m_Id(id), m_HelpContext(helpContext),
       m_Project(project), m_DesignInstance(designInstance), m_Editor(editor), m_Module(module),
-      m_ElementType(elementType), m_ElementName(elementName), m_Location(location),
-      m_Detail(detail)
+      m_ElementType(elementType), m_ElementName(elementName), m_Location(location), m_Detail(detail)
 {
 }
 

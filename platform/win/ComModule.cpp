@@ -109,7 +109,6 @@ HRESULT ComModule::UpdateRegistryFromResource(int id, bool doRegister)
         return E_RESOURCE_NOT_FOUND;
     Registrar registrar;
     registrar.AddReplacement("MODULE", GetModuleFileName(m_Instance));
-    return doRegister ? registrar.ResourceRegister(*script)
-                      : registrar.ResourceUnregister(*script);
+    return doRegister ? registrar.ResourceRegister(*script) : registrar.ResourceUnregister(*script);
 }
 } // namespace win

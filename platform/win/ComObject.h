@@ -166,7 +166,6 @@ private:
 // static HRESULT UpdateRegistry(ComModule&, bool doRegister).
 template <class T> constexpr ObjectMapEntry SingletonObjectEntry_T(const CLSID& clsid)
 {
-    return ObjectMapEntry{&clsid, &T::UpdateRegistry, &SingletonClassFactory_T<T>::Create,
-                          nullptr};
+    return ObjectMapEntry{&clsid, &T::UpdateRegistry, &SingletonClassFactory_T<T>::Create, nullptr};
 }
 } // namespace win

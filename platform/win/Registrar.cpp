@@ -204,9 +204,8 @@ private:
         if (m_At >= m_Script.size())
             return {Token::End, {}};
         const char c = m_Script[m_At];
-        const bool blankAfter =
-            m_At + 1 >= m_Script.size() ||
-            std::isspace(static_cast<unsigned char>(m_Script[m_At + 1]));
+        const bool blankAfter = m_At + 1 >= m_Script.size() ||
+                                std::isspace(static_cast<unsigned char>(m_Script[m_At + 1]));
         // A brace standing alone opens or closes a block; "{...}" glued to text is a class id.
         if (c == '{' && blankAfter)
         {
@@ -253,8 +252,8 @@ private:
             return {Token::Word, std::string(m_Script.substr(start, m_At - start))};
         }
         while (m_At < m_Script.size() &&
-               !std::isspace(static_cast<unsigned char>(m_Script[m_At])) &&
-               m_Script[m_At] != '=' && m_Script[m_At] != '\'' && m_Script[m_At] != '}')
+               !std::isspace(static_cast<unsigned char>(m_Script[m_At])) && m_Script[m_At] != '=' &&
+               m_Script[m_At] != '\'' && m_Script[m_At] != '}')
             ++m_At;
         return {Token::Word, std::string(m_Script.substr(start, m_At - start))};
     }

@@ -1,4 +1,5 @@
-// The registrar: runs a registration script (.rgs) to add its keys to the registry or take them out.
+// The registrar: runs a registration script (.rgs) to add its keys to the registry or take them
+// out.
 #pragma once
 
 #include "win/HResult.h"

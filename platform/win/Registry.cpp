@@ -37,8 +37,8 @@ std::vector<std::string_view> SplitPath(std::string_view path)
     while (start <= path.size())
     {
         const std::size_t end = path.find('\\', start);
-        const std::string_view part =
-            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part = path.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!part.empty())
             parts.push_back(part);
         if (end == std::string_view::npos)

@@ -151,7 +151,8 @@ TEST_F(KestrumTest, CommandLineMistakes)
     {
         const Outcome o = Run(c.m_Args);
         EXPECT_EQ(c.m_Status, o.m_Status) << (c.m_Args.empty() ? "" : c.m_Args[0]);
-        EXPECT_NE(std::string::npos, (o.m_Out + o.m_Err).find(c.m_Status == 3 ? "kestrum: " : "usage: "))
+        EXPECT_NE(std::string::npos,
+                  (o.m_Out + o.m_Err).find(c.m_Status == 3 ? "kestrum: " : "usage: "))
             << o.m_Err;
     }
 }

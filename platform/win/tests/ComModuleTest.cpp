@@ -163,8 +163,9 @@ TEST_F(ComModuleTest, ServerRegistrationRunsScriptAndTypeLibrary)
     ASSERT_EQ(S_OK, m_Module.RegisterServer(true));
     const std::string self = win::GetModuleFileName(m_Instance);
     EXPECT_FALSE(self.empty());
-    EXPECT_EQ(win::RegistryValue(self),
-              r.GetValue(hkcr, "CLSID\\{0A0B0C0D-1111-2222-0102-030405060708}\\InprocServer32", ""));
+    EXPECT_EQ(
+        win::RegistryValue(self),
+        r.GetValue(hkcr, "CLSID\\{0A0B0C0D-1111-2222-0102-030405060708}\\InprocServer32", ""));
     const std::string lib = "TypeLib\\{0A0B0C10-1111-2222-0102-030405060708}\\1.0";
     EXPECT_EQ(win::RegistryValue(std::string("Thing 1.0 Type Library")), r.GetValue(hkcr, lib, ""));
     EXPECT_EQ(win::RegistryValue(self), r.GetValue(hkcr, lib + "\\0\\win32", ""));
@@ -184,7 +185,9 @@ TEST_F(ComModuleTest, ResourcesAreFoundPerModule)
     EXPECT_EQ(std::nullopt, win::LoadString(m_Instance, 8));
     EXPECT_EQ(std::nullopt, win::FindResource(m_Instance, RT_TYPELIB, 102));
     // The win library itself holds no resources.
-    EXPECT_EQ(std::nullopt, win::LoadString(win::GetModuleHandleOf(reinterpret_cast<const void*>(&win::LoadString)), 7));
+    EXPECT_EQ(std::nullopt,
+              win::LoadString(
+                  win::GetModuleHandleOf(reinterpret_cast<const void*>(&win::LoadString)), 7));
     EXPECT_EQ(E_RESOURCE_NOT_FOUND, m_Module.UpdateRegistryFromResource(103, true));
 }
 

@@ -1,5 +1,5 @@
-#include "win/Registrar.h"
 #include "win/Registry.h"
+#include "win/Registrar.h"
 
 #include <gtest/gtest.h>
 
