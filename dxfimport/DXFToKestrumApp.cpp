@@ -6,6 +6,7 @@
 #include "afx/ModuleState.h"
 #include "ksstrings/KsStrings.h"
 #include "win/DebugOutput.h"
+#include "win/DllEntries.h"
 #include "win/Export.h"
 
 namespace

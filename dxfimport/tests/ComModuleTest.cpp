@@ -3,6 +3,7 @@
 #include "dxfimport/DXFToKestrumIds.h"
 #include "dxfimport/IDXFToKestrumFactory.h"
 #include "win/DebugOutput.h"
+#include "win/DllEntries.h"
 #include "win/Registry.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
-extern "C" HRESULT DllCanUnloadNow();
-extern "C" HRESULT DllRegisterServer();
-extern "C" HRESULT DllUnregisterServer();
 
 namespace
 {
