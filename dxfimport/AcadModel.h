@@ -1,0 +1,142 @@
+// AcadModel: one drawing file opened through the drawing kit, with its header values, layers,
+// errors, warnings and the clean-up switches of the conversion.
+#pragma once
+
+#include "DrawingLayerInfo.h"
+#include "drawingkit/odt.h"
+#include "kscore/AString.h"
+#include "math/geometry/GeomFwd.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AcadModel
+{
+public:
+    // Error codes (0: none).
+    static constexpr int k_NoError = 0;
+    static constexpr int k_NoMemory = 1;
+    static constexpr int k_KitNotStarted = 2;
+    static constexpr int k_FileError = 3;
+    static constexpr int k_LayerError = 6;
+    static constexpr int k_NoModelSpace = 7;
+    static constexpr int k_NoEntityList = 8;
+    static constexpr int k_RewindFailed = 9;
+
+    // Error texts. "%s" stands for the file name, which fills it as plain text.
+    static constexpr const char* k_NoMemoryText = "Unable to allocate memory for OpenDWG!";
+    static constexpr const char* k_KitInitText = "Unable to initialize OpenDWG Toolkit!";
+    static constexpr const char* k_KitNotStartedText = "OpenDWG Toolkit has not been initialized!";
+    static constexpr const char* k_NoFileNameText = "No input filename specified!";
+    static constexpr const char* k_FileErrorsText = "Errors detected in file  \"%s\"!";
+    static constexpr const char* k_FileUnreadableText = "Unable to read file \"%s\"!";
+    static constexpr const char* k_FirstLayerText = "Unable to retrieve first drawing layer!";
+    static constexpr const char* k_LayerInfoText = "Unable to retrieve drawing layer information!";
+    static constexpr const char* k_NoModelSpaceText = "No model space in drawing to translate!";
+    static constexpr const char* k_NoEntityListText = "No entity list in model space to translate!";
+    static constexpr const char* k_RewindText = "Unable to rewind entity list!";
+
+    // Starts the drawing kit with "adinit.dat" in `kitDirectory` and opens `fileName` (both
+    // 8-bit text in the file system's encoding; null for none). A failure is kept as the
+    // object's error.
+    AcadModel(const char* fileName, const char* kitDirectory);
+    ~AcadModel();
+    AcadModel(const AcadModel&) = delete;
+    AcadModel& operator=(const AcadModel&) = delete;
+
+    // Checks and loads the drawing of the file name and reads its header.
+    bool Open();
+    void SetFileName(const char* fileName);
+
+    // The drawing's layers, a name kept with its first record; null when the list cannot be
+    // started. A failure part way gives the layers read so far; both set error 6.
+    std::unique_ptr<DrawingLayerMap> GetDrawingLayers();
+
+    std::vector<AString> GetWarnings() const { return m_Warnings; }
+
+    bool HasError() const { return m_ErrorCode != k_NoError; }
+    int GetErrorCode() const { return m_ErrorCode; }
+    AString GetErrorMessage() const { return AString(m_ErrorText); }
+    // Replaces the error text; the kit's last error number and text follow it when asked.
+    // The caller sets the error code.
+    void SetErrorMessage(const std::string& text, bool appendKitError);
+
+    void EnableJoinPaths() { m_JoinPaths = true; }
+    void DisableJoinPaths() { m_JoinPaths = false; }
+    void EnableClosePolylines() { m_ClosePolylines = true; }
+    void DisableClosePolylines() { m_ClosePolylines = false; }
+    void EnableMinFeatureSize() { m_MinFeature = true; }
+    void DisableMinFeatureSize() { m_MinFeature = false; }
+    void EnableRounding() { m_Rounding = true; }
+    void DisableRounding() { m_Rounding = false; }
+
+    // A negative size or count is refused (false) and nothing changes.
+    bool SetMinFeatureSize(double size);
+    bool SetRoundingDecimals(std::int16_t decimals);
+
+    // With rounding on: to the set number of decimals, halves away from zero.
+    double Round(double x) const;
+    void RoundPoint(geom::Point& point) const;
+
+    // The header's cap and join styles (taken as signed bytes) and fillet radius, which every
+    // path vertex made afterwards carries.
+    void SetEndStyle(signed char endCaps);
+    void SetJoinStyle(signed char joinStyle);
+    void SetFilletRadius(double filletRadius) { m_FilletRadius = filletRadius; }
+
+    const std::optional<std::string>& GetFileName() const { return m_FileName; }
+    double GetSizeTolerance() const { return m_SizeTolerance; }
+    double GetSizeToleranceSquared() const { return m_SizeToleranceSquared; }
+    bool IsJoinPathsEnabled() const { return m_JoinPaths; }
+    bool IsClosePolylinesEnabled() const { return m_ClosePolylines; }
+    bool IsMinFeatureSizeEnabled() const { return m_MinFeature; }
+    double GetMinFeatureSize() const { return m_MinFeatureSize; }
+    double GetMinFeatureSizeSquared() const { return m_MinFeatureSizeSquared; }
+    bool IsRoundingEnabled() const { return m_Rounding; }
+    std::int16_t GetRoundingDecimals() const { return m_Decimals; }
+    bool IsKitStarted() const { return m_KitStarted; }
+    bool IsLoaded() const { return m_Loaded; }
+    const double* GetExtMin() const { return m_ExtMin; }
+    const double* GetExtMax() const { return m_ExtMax; }
+    std::int16_t GetInsUnits() const { return m_InsUnits; }
+    std::int16_t GetDwgCodePage() const { return m_DwgCodePage; }
+    int GetEndStyle() const { return m_EndStyle; }
+    int GetJoinStyle() const { return m_JoinStyle; }
+    double GetFilletRadius() const { return m_FilletRadius; }
+
+private:
+    // `text` with its "%s" replaced by the file name, character for character.
+    std::string WithFileName(const char* text) const;
+
+    // Records the kit fills during the model-space walk and the layer listing.
+    std::unique_ptr<OdtEntityHeader> m_EntityHeader;
+    std::unique_ptr<OdtEntityData> m_EntityData;
+    std::unique_ptr<OdtLayer> m_Layer;
+    OdtDrawing* m_Drawing = nullptr; // stays with the kit, which has no closing
+    std::optional<std::string> m_FileName;
+    std::vector<AString> m_Warnings;
+    double m_SizeTolerance; // below it a feature counts as empty
+    double m_SizeToleranceSquared;
+    bool m_JoinPaths = false;
+    bool m_ClosePolylines = false;
+    bool m_MinFeature = false;
+    double m_MinFeatureSize = 0;
+    double m_MinFeatureSizeSquared = 0;
+    bool m_Rounding = false;
+    std::int16_t m_Decimals = 4;
+    double m_Scale = 10000; // 10 to the power of the decimals
+    bool m_KitStarted = false;
+    bool m_Loaded = false;
+    double m_ExtMin[3] = {0, 0, 0};
+    double m_ExtMax[3] = {0, 0, 0};
+    std::int16_t m_InsUnits = 1;
+    std::int16_t m_DwgCodePage = 12;
+    int m_EndStyle = 0;
+    int m_JoinStyle = 0;
+    double m_FilletRadius = 0;
+    int m_ErrorCode = k_NoError;
+    std::string m_ErrorText;
+};

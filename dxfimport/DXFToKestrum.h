@@ -1,0 +1,61 @@
+// DXFToKestrum: the translator that opens a drawing, imports it into the host's design and
+// reports every problem to the user.
+#pragma once
+
+#include "DXFHostInterfaces.h"
+#include "IDXFToKestrum.h"
+
+// The id with which every message of the plug-in is posted.
+inline constexpr int k_DXFMessageId = 24541;
+
+class DXFToKestrum : public IDXFToKestrum
+{
+public:
+    // Import methods.
+    static constexpr int k_ImportByScript = 0;
+    static constexpr int k_ImportByAcis = 1;
+
+    // Readies the host's unit and value systems with the context's application.
+    DXFToKestrum(IDXFImportTarget* target, IEditor* editor, IDXFHostContext* context);
+    ~DXFToKestrum() override;
+    DXFToKestrum(const DXFToKestrum&) = delete;
+    DXFToKestrum& operator=(const DXFToKestrum&) = delete;
+
+    bool ImportFromScript(IProject* project, IDesign* design, ScriptArgInfo& argument) override;
+    int ImportInteractive(IProject* project, IDesign* design, const LongFileName& file,
+                          bool undoable) override;
+    int OpenDrawing(IProject* project, IDesign* design, const LongFileName& file) override;
+    int ExecuteImport(IOrvaneCommand* command, const LayerSelectionMap& layers, double unitFactor,
+                      bool unionOverlapping, bool autoDetectClosed, bool selfStitch, bool defeature,
+                      double defeatureDistance, bool roundCoordinates, int roundDigits) override;
+
+    // Posts one message to the user. A translator without a host context posts nothing.
+    void PostDesktopMessage(int id, const AString& text);
+    // Posts the drawing object's error, when it holds one; whether it did.
+    bool ReportModelError();
+
+    IDXFHostContext* GetContext() const { return m_Context; }
+    IDXFImportTarget* GetTarget() const { return m_Target; }
+    IEditor* GetEditor() const { return m_Editor; }
+    int GetImportMethod() const { return m_ImportMethod; }
+    bool IsUndoable() const { return m_Undoable; }
+    IOrvaneCommand* GetCommand() const { return m_Command; }
+    bool GetWritePolyWithWidthAsFilledPoly() const { return m_WritePolyWithWidthAsFilledPoly; }
+    AcadModel* GetModel() const { return m_Model; }
+    const LongFileName& GetFileName() const { return m_FileName; }
+    IProject* GetProject() const { return m_Project; }
+    IDesign* GetDesign() const { return m_Design; }
+
+private:
+    IDXFHostContext* m_Context;
+    IDXFImportTarget* m_Target;
+    int m_ImportMethod = k_ImportByScript;
+    IProject* m_Project = nullptr;
+    IDesign* m_Design = nullptr;
+    IEditor* m_Editor;
+    bool m_Undoable = true;
+    IOrvaneCommand* m_Command = nullptr; // the command of the running import
+    LongFileName m_FileName;
+    AcadModel* m_Model = nullptr; // owned
+    bool m_WritePolyWithWidthAsFilledPoly = false;
+};

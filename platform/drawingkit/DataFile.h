@@ -1,0 +1,41 @@
+// Layout of the kit's data file adinit.dat, shared by its generator and the kit's loader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+/*
+ * All numbers little-endian.
+ *
+ *   header   magic "KSDKDAT\0" (8 bytes), format version (u32), page count (u32)
+ *   pages    page count times: name (16 bytes, NUL padded), 256 UTF-16 units (u16 each),
+ *            mapped bits (32 bytes, bit b of byte b / 8 set when byte b maps)
+ *   trailer  CRC-32 (IEEE, reflected) of every byte before it (u32)
+ */
+namespace kit
+{
+
+inline constexpr char k_DataMagic[8] = {'K', 'S', 'D', 'K', 'D', 'A', 'T', '\0'};
+inline constexpr std::uint32_t k_DataVersion = 1;
+inline constexpr std::size_t k_DataHeaderSize = 16;
+inline constexpr std::size_t k_DataNameSize = 16;
+inline constexpr std::size_t k_DataPageSize = k_DataNameSize + 256 * 2 + 32;
+
+inline constexpr std::size_t GetDataFileSize_G(std::size_t pages)
+{
+    return k_DataHeaderSize + pages * k_DataPageSize + 4;
+}
+
+inline std::uint32_t Crc32_G(const unsigned char* bytes, std::size_t length)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace kit

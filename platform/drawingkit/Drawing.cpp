@@ -1,0 +1,208 @@
+// The in-memory drawing: name lookup, layers made on use, and the work that needs it whole.
+#include "Drawing.h"
+
+#include <unordered_set>
+
+namespace kit
+{
+
+std::string FoldName_G(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return folded;
+}
+
+std::int64_t NameIndex::Find(std::string_view name)
+{
+    if (auto exact = m_Exact.find(name); exact != m_Exact.end())
+        return exact->second;
+    std::string folded = FoldName_G(name);
+    auto found = m_Folded.find(folded);
+    if (found == m_Folded.end())
+        return -1;
+    // Remember this spelling so that the next lookup of it skips the folding.
+    m_Exact.emplace(std::string(name), found->second);
+    return found->second;
+}
+
+void NameIndex::Add(std::string_view name, std::uint32_t index)
+{
+    m_Folded.emplace(FoldName_G(name), index);
+    m_Exact.emplace(std::string(name), index);
+}
+
+namespace
+{
+
+// Hands out handles above every handle of the file, skipping the ones in use.
+class HandleSource
+{
+public:
+    HandleSource(OdtHandle largest, const std::unordered_set<OdtHandle>& used)
+        : m_Next(largest + 1), m_Used(used)
+    {
+    }
+
+    OdtHandle Next()
+    {
+        // A file whose handles reach the top wraps round; 0 means none and is never given.
+        while (m_Next == 0 || m_Used.count(m_Next))
+            ++m_Next;
+        return m_Next++;
+    }
+
+private:
+    OdtHandle m_Next;
+    const std::unordered_set<OdtHandle>& m_Used;
+};
+
+template <class Records>
+void GiveHandles(Records& records, std::unordered_map<OdtHandle, std::uint32_t>& byHandle,
+                 HandleSource& source)
+{
+    std::vector<std::uint32_t> without;
+    for (std::uint32_t i = 0; i < records.size(); ++i)
+    {
+        OdtHandle handle = records[i].m_Handle;
+        // A duplicate handle would make lookups ambiguous: the later record gets its own.
+        if (handle == 0 || !byHandle.emplace(handle, i).second)
+            without.push_back(i);
+    }
+    for (std::uint32_t i : without)
+    {
+        records[i].m_Handle = source.Next();
+        byHandle.emplace(records[i].m_Handle, i);
+    }
+}
+
+void CutReferences(OdtDrawing& drawing, std::vector<PendingInsert>& inserts)
+{
+    const std::size_t blockCount = drawing.m_Blocks.size();
+    std::vector<std::int64_t> target(inserts.size(), -1);
+    std::vector<std::vector<std::uint32_t>> edges(blockCount);
+    for (std::uint32_t i = 0; i < inserts.size(); ++i)
+    {
+        target[i] = drawing.m_BlockNames.Find(inserts[i].m_BlockName);
+        if (target[i] >= 0)
+            edges[inserts[i].m_OwnerBlock].push_back(i);
+    }
+    // Iterative depth-first walk: a chain of many nested blocks must not exhaust the stack.
+    enum : std::uint8_t { k_New, k_Open, k_Done };
+    std::vector<std::uint8_t> state(blockCount, k_New);
+    std::vector<int> height(blockCount, 0);
+    std::vector<std::pair<std::uint32_t, std::size_t>> stack;
+    for (std::uint32_t root = 0; root < blockCount; ++root)
+    {
+        if (state[root] != k_New)
+            continue;
+        stack.emplace_back(root, 0);
+        state[root] = k_Open;
+        while (!stack.empty())
+        {
+            auto& [block, next] = stack.back();
+            if (next < edges[block].size())
+            {
+                const std::uint32_t edge = edges[block][next++];
+                const auto child = static_cast<std::uint32_t>(target[edge]);
+                if (state[child] == k_Open)
+                    target[edge] = -1; // the block would insert itself
+                else if (state[child] == k_New)
+                {
+                    state[child] = k_Open;
+                    stack.emplace_back(child, 0);
+                }
+                continue;
+            }
+            int levels = 1;
+            for (std::uint32_t edge : edges[block])
+            {
+                if (target[edge] < 0)
+                    continue;
+                const int below = height[static_cast<std::size_t>(target[edge])];
+                if (below >= k_MaxBlockNesting)
+                    target[edge] = -1;
+                else if (below + 1 > levels)
+                    levels = below + 1;
+            }
+            height[block] = levels;
+            state[block] = k_Done;
+            stack.pop_back();
+        }
+    }
+    for (std::uint32_t i = 0; i < inserts.size(); ++i)
+    {
+        inserts[i].m_Entity->m_Data.insert.blockheader =
+            target[i] < 0 ? 0 : drawing.m_Blocks[static_cast<std::size_t>(target[i])].m_Handle;
+    }
+}
+
+} // namespace
+
+void FinishDrawing_G(OdtDrawing& drawing, std::vector<PendingInsert>& inserts,
+                     OdtHandle largestFileHandle)
+{
+    std::unordered_set<OdtHandle> used;
+    for (const Layer& layer : drawing.m_Layers)
+        used.insert(layer.m_Handle);
+    for (const Block& block : drawing.m_Blocks)
+        used.insert(block.m_Handle);
+    HandleSource source(largestFileHandle, used);
+    GiveHandles(drawing.m_Layers, drawing.m_LayerHandles, source);
+    GiveHandles(drawing.m_Blocks, drawing.m_BlockHandles, source);
+    for (Block& block : drawing.m_Blocks)
+    {
+        for (std::size_t i = 0; i < block.m_List.m_Entities.size(); ++i)
+        {
+            KitEntity& entity = block.m_List.m_Entities[i];
+            if (entity.m_Handle == 0)
+                entity.m_Handle = source.Next();
+            entity.m_LayerHandle = drawing.m_Layers[entity.m_Layer].m_Handle;
+            if (entity.m_Kind == ODT_KIND_BLOCK)
+            {
+                entity.m_Data.block.blockheader = block.m_Handle;
+                entity.m_Data.block.name = block.m_Name.c_str();
+            }
+        }
+    }
+    CutReferences(drawing, inserts);
+}
+
+} // namespace kit
+
+OdtDrawing::OdtDrawing()
+{
+    m_Header.extmin[0] = m_Header.extmin[1] = m_Header.extmin[2] = 1e20;
+    m_Header.extmax[0] = m_Header.extmax[1] = m_Header.extmax[2] = -1e20;
+    m_Header.dwgcodepage = ODT_CODEPAGE_ANSI_1252;
+    m_Header.acadver = "";
+    m_Blocks.emplace_back().m_Name = "*Model_Space";
+    m_Blocks.emplace_back().m_Name = "*Paper_Space";
+    m_BlockNames.Add(m_Blocks[0].m_Name, 0);
+    m_BlockNames.Add(m_Blocks[1].m_Name, 1);
+}
+
+std::uint32_t OdtDrawing::UseLayer(std::string_view name)
+{
+    if (name.empty())
+        name = "0";
+    const std::int64_t found = m_LayerNames.Find(name);
+    if (found >= 0)
+        return static_cast<std::uint32_t>(found);
+    const auto index = static_cast<std::uint32_t>(m_Layers.size());
+    m_Layers.emplace_back().m_Name = std::string(name);
+    m_LayerNames.Add(name, index);
+    return index;
+}
+
+const char* OdtDrawing::Intern(std::string_view text)
+{
+    std::string key(text);
+    if (auto found = m_StringIndex.find(key); found != m_StringIndex.end())
+        return found->second;
+    const char* kept = m_Strings.emplace_back(std::move(key)).c_str();
+    m_StringIndex.emplace(m_Strings.back(), kept);
+    return kept;
+}

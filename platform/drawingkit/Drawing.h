@@ -1,0 +1,149 @@
+// A loaded drawing in memory: header, layers, blocks with their entity lists, vertex data.
+#pragma once
+
+#include "drawingkit/odt.h"
+
+#include "ChunkedStore.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// One stored entity: what odtGetNextEntity hands out, with the layer as an index until the
+// layer handles are final.
+struct KitEntity
+{
+    OdtEntityData m_Data;
+    double m_Extrusion[3];
+    OdtHandle m_Handle;
+    OdtHandle m_LayerHandle; // set when the drawing is finished
+    const char* m_TypeName;
+    std::uint32_t m_Layer; // index into the drawing's layers
+    std::int32_t m_Kind;
+    std::int16_t m_Color;
+    std::int16_t m_PaperSpace;
+};
+
+struct OdtBlobData
+{
+    const double* m_Values;
+    std::size_t m_Count;
+};
+
+struct OdtBlob
+{
+    const double* m_Position;
+    const double* m_End;
+};
+
+struct OdtEntityList
+{
+    static constexpr std::uint32_t k_Magic = 0x4B49544Cu;
+    std::uint32_t m_Magic = k_Magic;
+    kit::ChunkedStore_T<KitEntity> m_Entities;
+    std::size_t m_Cursor = 0;
+};
+
+namespace kit
+{
+
+struct Layer
+{
+    std::string m_Name;
+    std::string m_Linetype;
+    OdtHandle m_Handle = 0;
+    std::int16_t m_Color = 7;
+    std::uint8_t m_Flags = 0;
+    bool m_FromTable = false; // false for a layer made because an entity names it
+};
+
+struct Block
+{
+    std::string m_Name;
+    OdtHandle m_Handle = 0;
+    double m_Base[3] = {0, 0, 0};
+    std::int16_t m_Flags = 0;
+    bool m_Defined = false; // the BLOCKS section defined it
+    OdtEntityList m_List;
+};
+
+// Looks names up case-insensitively (ASCII), remembering each exact spelling met.
+class NameIndex
+{
+public:
+    // The index of a name, or -1.
+    std::int64_t Find(std::string_view name);
+    // Adds a name that is not yet known (its folded form must be new).
+    void Add(std::string_view name, std::uint32_t index);
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> m_Exact;
+    std::unordered_map<std::string, std::uint32_t> m_Folded;
+};
+
+std::string FoldName_G(std::string_view name);
+
+} // namespace kit
+
+struct OdtDrawing
+{
+    OdtHeader m_Header{};
+    std::string m_AcadVer;
+    int m_LwPolylineKind = ODT_KIND_LWPOLYLINE_DEFAULT;
+
+    std::deque<kit::Layer> m_Layers;
+    kit::NameIndex m_LayerNames;
+    std::unordered_map<OdtHandle, std::uint32_t> m_LayerHandles;
+    std::size_t m_LayerCursor = 0;
+
+    std::deque<kit::Block> m_Blocks; // model space first, paper space second
+    kit::NameIndex m_BlockNames;
+    std::unordered_map<OdtHandle, std::uint32_t> m_BlockHandles;
+
+    std::deque<OdtBlobData> m_Blobs;
+    kit::DoubleArena m_Values;
+    std::deque<std::string> m_Strings; // type names and other texts the records point to
+    std::unordered_map<std::string, const char*> m_StringIndex;
+
+    OdtDrawing();
+
+    kit::Block& ModelSpace() { return m_Blocks[0]; }
+    kit::Block& PaperSpace() { return m_Blocks[1]; }
+
+    // The index of the layer of that name, made (colour 7, no flags) when the drawing lacks it.
+    std::uint32_t UseLayer(std::string_view name);
+    // A text kept for the drawing's life.
+    const char* Intern(std::string_view text);
+};
+
+namespace kit
+{
+
+// Work that needs the whole drawing: handles for what has none, INSERTs tied to their block
+// headers (cutting self-insertion, cycles and absurd nesting), BLOCK records completed.
+struct PendingInsert
+{
+    KitEntity* m_Entity;
+    const char* m_BlockName;
+    std::uint32_t m_OwnerBlock; // the block whose list holds the INSERT
+};
+
+void FinishDrawing_G(OdtDrawing& drawing, std::vector<PendingInsert>& inserts,
+                     OdtHandle largestFileHandle);
+
+// Deepest nesting of block references the kit hands out; a deeper reference is cut so that
+// callers that recurse into blocks stay bounded.
+inline constexpr int k_MaxBlockNesting = 64;
+
+} // namespace kit

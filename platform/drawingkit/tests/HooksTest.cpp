@@ -1,0 +1,138 @@
+// The hooks: the default read-line contract, and the kit reading only through installed hooks.
+#include "KitFixtures.h"
+
+#include <cstring>
+
+using namespace kittest;
+
+namespace
+{
+
+// The lines the default read-line hook gives for a file, with a given buffer length.
+std::vector<std::string> ReadLines(const std::string& bytes, int length)
+{
+    const std::string path = WriteFile("lines.txt", bytes);
+    FILE* file = odtGetDefaultHooks()->openFile(path.c_str());
+    std::vector<std::string> lines;
+    std::vector<char> buffer(static_cast<std::size_t>(length > 0 ? length : 1) + 8, '#');
+    while (lines.size() < 100 && odtGetDefaultHooks()->readLine(buffer.data(), length, file))
+    {
+        // Nothing is written past length - 1 bytes and the NUL.
+        EXPECT_EQ(buffer[static_cast<std::size_t>(length)], '#');
+        lines.emplace_back(buffer.data());
+    }
+    std::fclose(file);
+    return lines;
+}
+
+TEST(Hooks, DefaultReadLine)
+{
+    using Lines = std::vector<std::string>;
+    struct Case
+    {
+        const char* m_Name;
+        std::string m_Bytes;
+        int m_Length;
+        Lines m_Lines;
+    };
+    const Case cases[] = {
+        {"lf", "a\nbc\n", 16, {"a\n", "bc\n"}},
+        {"cr_lf_partner_eaten", "a\r\nbc\r\n", 16, {"a\r", "bc\r"}},
+        {"lf_cr_partner_eaten", "a\n\rbc\n\r", 16, {"a\n", "bc\n"}},
+        {"lone_cr", "a\rbc\r", 16, {"a\r", "bc\r"}},
+        {"empty_lines_kept", "\n\n", 16, {"\n", "\n"}},
+        {"cr_cr_is_two_lines", "a\r\rb", 16, {"a\r", "\r", "b"}},
+        {"no_end_at_eof", "abc", 16, {"abc"}},
+        {"long_line_split", "abcdefgh\n", 4, {"abc", "def", "gh\n"}},
+        {"zero_length", "abc\n", 0, {}},
+        {"empty_file", "", 16, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadLines(c.m_Bytes, c.m_Length), c.m_Lines) << c.m_Name;
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(odtGetDefaultHooks()->readLine(buffer, 4, nullptr), nullptr);
+}
+
+// Hooks of a host that reads at most a few bytes per call and counts what the kit asks.
+struct Counts
+{
+    int m_Opens = 0, m_Lines = 0, m_Lengths = 0, m_Continues = 0, m_Copies = 0, m_Frees = 0;
+    int m_ContinueAnswer = 1;
+};
+Counts s_Counts;
+
+char* StingyReadLine(char* buffer, int length, FILE* file)
+{
+    ++s_Counts.m_Lines;
+    return odtGetDefaultHooks()->readLine(buffer, length < 6 ? length : 6, file);
+}
+long CountedLength(FILE* file)
+{
+    ++s_Counts.m_Lengths;
+    return odtGetDefaultHooks()->fileLength(file);
+}
+FILE* CountedOpen(const char* path)
+{
+    ++s_Counts.m_Opens;
+    return odtGetDefaultHooks()->openFile(path);
+}
+int CountedContinue()
+{
+    ++s_Counts.m_Continues;
+    return s_Counts.m_ContinueAnswer;
+}
+int CountedCopy(void* destination, const void* source, size_t length)
+{
+    ++s_Counts.m_Copies;
+    std::memcpy(destination, source, length);
+    return 1;
+}
+int CountedFree(void* memory)
+{
+    ++s_Counts.m_Frees;
+    return odtGetDefaultHooks()->freeMemory(memory);
+}
+
+const OdtHooks k_Counted = {StingyReadLine, CountedLength, CountedOpen, CountedContinue, CountedCopy, CountedFree};
+
+TEST(Hooks, KitReadsThroughInstalledHooks)
+{
+    s_Counts = Counts{};
+    odtSetHooks(&k_Counted);
+    ASSERT_EQ(odtInitialize(DataFilePath().c_str()), 1) << LastErrorText();
+    odtInitDxfReader();
+    const std::string longName(3000, 'N'); // far longer than the stingy hook's pieces
+    const std::string path = WriteFile("d.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n" + longName +
+                                                    "\n 10\n1.5\n  0\nENDSEC\n  0\nEOF\n");
+    Loaded drawing(odtLoadDrawing(path.c_str(), 1, 1));
+    ASSERT_TRUE(drawing) << LastErrorText();
+    const auto layers = ListLayers(drawing.get());
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(std::string(layers[0].name), longName);
+    EXPECT_EQ(ListEntities(drawing.get())[0].m_Data.line.pt0[0], 1.5);
+    EXPECT_GE(s_Counts.m_Opens, 2); // the data file and the drawing
+    EXPECT_GT(s_Counts.m_Lines, 3000 / 5);
+    EXPECT_GE(s_Counts.m_Continues, 2); // start-up and load
+    EXPECT_GE(s_Counts.m_Copies, 1);    // entity records
+    EXPECT_GE(s_Counts.m_Frees, 1);     // the read buffer
+
+    s_Counts.m_ContinueAnswer = 0;
+    EXPECT_EQ(odtLoadDrawing(path.c_str(), 1, 1), nullptr);
+    EXPECT_EQ(odtGetLastError(), ODT_ERR_STOPPED);
+    EXPECT_EQ(odtInitialize(DataFilePath().c_str()), 0);
+    EXPECT_EQ(odtGetLastError(), ODT_ERR_STOPPED);
+    odtSetHooks(nullptr);
+}
+
+TEST(Hooks, NullMembersTakeTheDefaults)
+{
+    OdtHooks partial{};
+    partial.openFile = CountedOpen;
+    s_Counts = Counts{};
+    odtSetHooks(&partial);
+    EXPECT_EQ(odtInitialize(DataFilePath().c_str()), 1) << LastErrorText();
+    EXPECT_EQ(s_Counts.m_Opens, 1);
+    odtSetHooks(nullptr);
+}
+
+} // namespace

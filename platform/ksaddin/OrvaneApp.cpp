@@ -1,0 +1,3 @@
+#include "ksaddin/OrvaneApp.h"
+
+COrvaneApp::~COrvaneApp() = default;

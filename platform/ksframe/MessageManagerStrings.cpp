@@ -1,0 +1,3 @@
+#include "ksframe/MessageManagerStrings.h"
+
+const AString MessageManagerStrings::kNullStr;
