@@ -24,6 +24,7 @@ struct KitState
     std::string m_LastText;                  // full text of the last failure
     std::string m_TextScratch;               // backs odtGetErrorText's answer
     std::unordered_set<const OdtDrawing*> m_Drawings; // live drawings
+    const OdtDrawing* m_LastLive = nullptr;           // the drawing last found among them
 
     KitState();
     ~KitState();

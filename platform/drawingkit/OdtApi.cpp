@@ -7,6 +7,7 @@
 #include "DrawingLoader.h"
 #include "KitState.h"
 
+#include <cstring>
 #include <new>
 
 using kit::GetKit_G;
@@ -17,11 +18,16 @@ namespace
 
 bool IsLive(const OdtDrawing* drawing)
 {
-    if (!drawing || !GetKit_G().m_Drawings.count(drawing))
+    kit::KitState& kit = GetKit_G();
+    // Callers ask about one drawing many times in a row: remember the last one found live.
+    if (drawing && drawing == kit.m_LastLive)
+        return true;
+    if (!drawing || !kit.m_Drawings.count(drawing))
     {
         SetError_G(ODT_ERR_BAD_ARGUMENT, "no drawing of this kit");
         return false;
     }
+    kit.m_LastLive = drawing;
     return true;
 }
 
@@ -171,8 +177,13 @@ OdtDrawing* odtLoadDrawing(const char* path, int loadMode, int addNewerDefaults)
 
 void odtFreeDrawing(OdtDrawing* drawing)
 {
-    if (drawing && GetKit_G().m_Drawings.erase(drawing))
+    kit::KitState& kit = GetKit_G();
+    if (drawing && kit.m_Drawings.erase(drawing))
+    {
+        if (kit.m_LastLive == drawing)
+            kit.m_LastLive = nullptr;
         delete drawing;
+    }
 }
 
 const OdtHeader* odtGetHeader(OdtDrawing* drawing)
@@ -210,7 +221,7 @@ int odtRewindEntities(OdtEntityList* list)
 {
     if (!IsList(list))
         return 0;
-    list->m_Cursor = 0;
+    list->m_Cursor = {};
     return 1;
 }
 
@@ -223,19 +234,22 @@ int odtGetNextEntity(OdtEntityList* list, OdtEntityHeader* header, OdtEntityData
         SetError_G(ODT_ERR_BAD_ARGUMENT, "odtGetNextEntity needs both records");
         return 0;
     }
-    if (list->m_Cursor >= list->m_Entities.size())
+    const EntityHead* entity = list->m_Entities.Next(list->m_Cursor);
+    if (!entity)
         return 0;
-    const KitEntity& entity = list->m_Entities[list->m_Cursor++];
-    header->kind = entity.m_Kind;
-    header->handle = entity.m_Handle;
-    header->layer = entity.m_LayerHandle;
-    header->extrusion[0] = entity.m_Extrusion[0];
-    header->extrusion[1] = entity.m_Extrusion[1];
-    header->extrusion[2] = entity.m_Extrusion[2];
-    header->color = entity.m_Color;
-    header->paperspace = entity.m_PaperSpace;
-    header->name = entity.m_TypeName;
-    GetKit_G().m_Hooks.memCopy(data, &entity.m_Data, sizeof *data);
+    static constexpr double k_Up[3] = {0, 0, 1};
+    const double* extrusion = (entity->m_Flags & EntityHead::k_HasExtrusion) ? entity->Extrusion() : k_Up;
+    header->kind = entity->m_Kind;
+    header->handle = entity->m_Handle;
+    header->layer = entity->m_LayerHandle;
+    header->extrusion[0] = extrusion[0];
+    header->extrusion[1] = extrusion[1];
+    header->extrusion[2] = extrusion[2];
+    header->color = entity->m_Color;
+    header->paperspace = entity->m_PaperSpace;
+    header->name = entity->m_TypeName;
+    std::memset(data, 0, sizeof *data);
+    GetKit_G().m_Hooks.memCopy(data, entity->DataBytes(), entity->m_DataSize);
     return 1;
 }
 

@@ -51,7 +51,9 @@ extern "C" {
  * less, or when the file is at its end; otherwise reads up to and including a CR or LF (or up
  * to the end of the file), eats the partner of a CR LF or LF CR pair, and ends the text with a
  * NUL. It writes at most length - 1 bytes plus the NUL: the rest of a longer line comes on the
- * next call. Returns buffer. */
+ * next call. Returns buffer. The kit reads every line of a text drawing through this hook; while
+ * the installed hook is the kit's default, the kit splits the lines itself from large blocks of
+ * the file, by the same rules, which is several times faster than a call per line. */
 typedef char* (*OdtReadLineHook)(char* buffer, int length, FILE* file);
 
 /* KitFileLength_G(file): the file's length in bytes, or a negative number when it cannot be
@@ -109,7 +111,8 @@ enum
     ODT_ERR_END_OF_LIST = 13     /* a list walk is at its end */
 };
 
-/* The last error number; 0 after a success that cleared it. */
+/* The number of the last failure; odtInitialize and odtLoadDrawing set it back to 0 when they
+ * succeed. */
 ODT_API int odtGetLastError(void);
 
 /* The text of an error number. For the current last error it is the full text of the last

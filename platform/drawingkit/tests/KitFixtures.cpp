@@ -170,7 +170,7 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
 
 std::string DataFilePath()
 {
-    return std::string(KS_KIT_DIR) + "/adinit.dat";
+    return std::string(KS_DRAWINGKIT_DIR) + "/adinit.dat";
 }
 
 void StartKit()
