@@ -56,7 +56,8 @@ public:
     {
         Code(code);
         char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
         Text(buffer, static_cast<std::size_t>(end - buffer));
         // Both forms carry the same number: the binary one takes the text's rounding.
         double rounded = 0;
@@ -74,8 +75,7 @@ public:
     }
 
 private:
-    template <class Binary>
-    void Integer(int code, int value)
+    template <class Binary> void Integer(int code, int value)
     {
         Code(code);
         char buffer[16];
@@ -104,7 +104,8 @@ private:
     std::size_t m_TextBytes = 0;
 };
 
-void EntityHead(TwinWriter& out, const char* type, std::uint64_t& handle, const char* layer, const char* subclass)
+void EntityHead(TwinWriter& out, const char* type, std::uint64_t& handle, const char* layer,
+                const char* subclass)
 {
     out.String(0, type);
     out.Handle(handle++);
@@ -124,10 +125,12 @@ struct Files
 
 const Files& GetFiles()
 {
-    static const Files s_Files = [] {
+    static const Files s_Files = []
+    {
         Files files;
         const char* folder = std::getenv("TMPDIR");
-        const std::string base = std::string(folder ? folder : "/tmp") + "/drawingkit_bench_" + std::to_string(getpid());
+        const std::string base =
+            std::string(folder ? folder : "/tmp") + "/drawingkit_bench_" + std::to_string(getpid());
         files.m_Text = base + ".dxf";
         files.m_Binary = base + "_bin.dxf";
         {
@@ -250,14 +253,17 @@ const Files& GetFiles()
         files.m_BinaryBytes = static_cast<std::size_t>(binary.tellg());
         if (!odtInitialize(KS_DRAWINGKIT_DIR "/adinit.dat"))
         {
-            std::fprintf(stderr, "the kit refused to start: %s\n", odtGetErrorText(odtGetLastError()));
+            std::fprintf(stderr, "the kit refused to start: %s\n",
+                         odtGetErrorText(odtGetLastError()));
             std::exit(1);
         }
         odtInitDxfReader();
-        std::atexit([] {
-            std::remove(GetFiles().m_Text.c_str());
-            std::remove(GetFiles().m_Binary.c_str());
-        });
+        std::atexit(
+            []
+            {
+                std::remove(GetFiles().m_Text.c_str());
+                std::remove(GetFiles().m_Binary.c_str());
+            });
         return files;
     }();
     return s_Files;
@@ -337,7 +343,8 @@ void Run(benchmark::State& state, bool binary)
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["entities"] = static_cast<double>(entities);
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["peak_per_text_size"] = static_cast<double>(peak) / static_cast<double>(files.m_TextBytes);
+    state.counters["peak_per_text_size"] =
+        static_cast<double>(peak) / static_cast<double>(files.m_TextBytes);
 }
 
 void BM_LoadAndWalkText(benchmark::State& state)

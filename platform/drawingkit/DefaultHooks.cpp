@@ -25,7 +25,8 @@ char* ReadLineDefault(char* buffer, int length, FILE* file)
     std::size_t count = std::strlen(buffer);
     if (const void* found = std::memchr(buffer, '\r', count))
     {
-        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - buffer) + 1;
+        const std::size_t end =
+            static_cast<std::size_t>(static_cast<const char*>(found) - buffer) + 1;
         if (end < count)
         {
             std::size_t back = count - end;

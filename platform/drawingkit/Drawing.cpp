@@ -90,7 +90,12 @@ void CutReferences(OdtDrawing& drawing, std::vector<PendingInsert>& inserts)
             edges[inserts[i].m_OwnerBlock].push_back(i);
     }
     // Iterative depth-first walk: a chain of many nested blocks must not exhaust the stack.
-    enum : std::uint8_t { k_New, k_Open, k_Done };
+    enum : std::uint8_t
+    {
+        k_New,
+        k_Open,
+        k_Done
+    };
     std::vector<std::uint8_t> state(blockCount, k_New);
     std::vector<int> height(blockCount, 0);
     std::vector<std::pair<std::uint32_t, std::size_t>> stack;
@@ -172,7 +177,8 @@ void FinishDrawing_G(OdtDrawing& drawing, std::vector<PendingInsert>& inserts,
 
 EntityHead* EntityStore::Append(Arena& arena, const KitEntity& entity, std::size_t dataSize)
 {
-    const bool extruded = entity.m_Extrusion[0] != 0 || entity.m_Extrusion[1] != 0 || entity.m_Extrusion[2] != 1;
+    const bool extruded =
+        entity.m_Extrusion[0] != 0 || entity.m_Extrusion[1] != 0 || entity.m_Extrusion[2] != 1;
     const std::size_t size = sizeof(EntityHead) + dataSize + (extruded ? 24 : 0);
     if (m_Chunks.empty() || m_Chunks.back().m_Capacity - m_Chunks.back().m_Used < size)
     {
@@ -212,19 +218,30 @@ std::size_t OdtDrawing::DataSizeOf(int kind) const
         return sizeof(OdtLwPolylineData);
     switch (kind)
     {
-    case ODT_KIND_LINE: return sizeof(OdtLineData);
-    case ODT_KIND_POINT: return sizeof(OdtPointData);
-    case ODT_KIND_CIRCLE: return sizeof(OdtCircleData);
-    case ODT_KIND_ARC: return sizeof(OdtArcData);
-    case ODT_KIND_ELLIPSE: return sizeof(OdtEllipseData);
+    case ODT_KIND_LINE:
+        return sizeof(OdtLineData);
+    case ODT_KIND_POINT:
+        return sizeof(OdtPointData);
+    case ODT_KIND_CIRCLE:
+        return sizeof(OdtCircleData);
+    case ODT_KIND_ARC:
+        return sizeof(OdtArcData);
+    case ODT_KIND_ELLIPSE:
+        return sizeof(OdtEllipseData);
     case ODT_KIND_SOLID:
     case ODT_KIND_TRACE:
-    case ODT_KIND_FACE3D: return sizeof(OdtSolidData);
-    case ODT_KIND_POLYLINE: return sizeof(OdtPolylineData);
-    case ODT_KIND_VERTEX: return sizeof(OdtVertexData);
-    case ODT_KIND_INSERT: return sizeof(OdtInsertData);
-    case ODT_KIND_BLOCK: return sizeof(OdtBlockData);
-    default: return 0;
+    case ODT_KIND_FACE3D:
+        return sizeof(OdtSolidData);
+    case ODT_KIND_POLYLINE:
+        return sizeof(OdtPolylineData);
+    case ODT_KIND_VERTEX:
+        return sizeof(OdtVertexData);
+    case ODT_KIND_INSERT:
+        return sizeof(OdtInsertData);
+    case ODT_KIND_BLOCK:
+        return sizeof(OdtBlockData);
+    default:
+        return 0;
     }
 }
 

@@ -45,12 +45,18 @@ struct EntityHead
     static constexpr std::uint16_t k_HasExtrusion = 1;
 
     OdtEntityData* Data() { return reinterpret_cast<OdtEntityData*>(this + 1); }
-    const unsigned char* DataBytes() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+    const unsigned char* DataBytes() const
+    {
+        return reinterpret_cast<const unsigned char*>(this + 1);
+    }
     const double* Extrusion() const
     {
         return reinterpret_cast<const double*>(DataBytes() + m_DataSize);
     }
-    std::size_t Size() const { return sizeof(EntityHead) + m_DataSize + ((m_Flags & k_HasExtrusion) ? 24 : 0); }
+    std::size_t Size() const
+    {
+        return sizeof(EntityHead) + m_DataSize + ((m_Flags & k_HasExtrusion) ? 24 : 0);
+    }
 };
 
 struct OdtBlobData
@@ -188,7 +194,7 @@ struct OdtDrawing
     kit::NameIndex m_BlockNames;
     std::unordered_map<OdtHandle, std::uint32_t> m_BlockHandles;
 
-    kit::Arena m_Arena; // entity records and vertex data
+    kit::Arena m_Arena;                // entity records and vertex data
     std::deque<std::string> m_Strings; // type names and other texts the records point to
     std::unordered_map<std::string, const char*> m_StringIndex;
 

@@ -40,23 +40,40 @@ struct KindName
 // DXF entity types and the kit's kind numbers. BLOCK and ENDBLK count only in the BLOCKS
 // section; LWPOLYLINE takes the drawing's own number.
 constexpr KindName k_Kinds[] = {
-    {"LINE", ODT_KIND_LINE},         {"POINT", ODT_KIND_POINT},
-    {"CIRCLE", ODT_KIND_CIRCLE},     {"SHAPE", ODT_KIND_SHAPE},
-    {"ELLIPSE", ODT_KIND_ELLIPSE},   {"SPLINE", ODT_KIND_SPLINE},
-    {"TEXT", ODT_KIND_TEXT},         {"ARC", ODT_KIND_ARC},
-    {"TRACE", ODT_KIND_TRACE},       {"REGION", ODT_KIND_REGION},
-    {"SOLID", ODT_KIND_SOLID},       {"INSERT", ODT_KIND_INSERT},
-    {"ATTDEF", ODT_KIND_ATTDEF},     {"ATTRIB", ODT_KIND_ATTRIB},
-    {"SEQEND", ODT_KIND_SEQEND},     {"POLYLINE", ODT_KIND_POLYLINE},
-    {"VERTEX", ODT_KIND_VERTEX},     {"3DFACE", ODT_KIND_FACE3D},
-    {"DIMENSION", ODT_KIND_DIMENSION}, {"VIEWPORT", ODT_KIND_VIEWPORT},
-    {"3DSOLID", ODT_KIND_SOLID3D},   {"RAY", ODT_KIND_RAY},
-    {"XLINE", ODT_KIND_XLINE},       {"MTEXT", ODT_KIND_MTEXT},
-    {"LEADER", ODT_KIND_LEADER},     {"TOLERANCE", ODT_KIND_TOLERANCE},
-    {"MLINE", ODT_KIND_MLINE},       {"HATCH", ODT_KIND_HATCH},
-    {"IMAGE", ODT_KIND_IMAGE},       {"WIPEOUT", ODT_KIND_WIPEOUT},
-    {"BODY", ODT_KIND_BODY},         {"OLEFRAME", ODT_KIND_OLEFRAME},
-    {"OLE2FRAME", ODT_KIND_OLE2FRAME}, {"MULTILEADER", ODT_KIND_MULTILEADER},
+    {"LINE", ODT_KIND_LINE},
+    {"POINT", ODT_KIND_POINT},
+    {"CIRCLE", ODT_KIND_CIRCLE},
+    {"SHAPE", ODT_KIND_SHAPE},
+    {"ELLIPSE", ODT_KIND_ELLIPSE},
+    {"SPLINE", ODT_KIND_SPLINE},
+    {"TEXT", ODT_KIND_TEXT},
+    {"ARC", ODT_KIND_ARC},
+    {"TRACE", ODT_KIND_TRACE},
+    {"REGION", ODT_KIND_REGION},
+    {"SOLID", ODT_KIND_SOLID},
+    {"INSERT", ODT_KIND_INSERT},
+    {"ATTDEF", ODT_KIND_ATTDEF},
+    {"ATTRIB", ODT_KIND_ATTRIB},
+    {"SEQEND", ODT_KIND_SEQEND},
+    {"POLYLINE", ODT_KIND_POLYLINE},
+    {"VERTEX", ODT_KIND_VERTEX},
+    {"3DFACE", ODT_KIND_FACE3D},
+    {"DIMENSION", ODT_KIND_DIMENSION},
+    {"VIEWPORT", ODT_KIND_VIEWPORT},
+    {"3DSOLID", ODT_KIND_SOLID3D},
+    {"RAY", ODT_KIND_RAY},
+    {"XLINE", ODT_KIND_XLINE},
+    {"MTEXT", ODT_KIND_MTEXT},
+    {"LEADER", ODT_KIND_LEADER},
+    {"TOLERANCE", ODT_KIND_TOLERANCE},
+    {"MLINE", ODT_KIND_MLINE},
+    {"HATCH", ODT_KIND_HATCH},
+    {"IMAGE", ODT_KIND_IMAGE},
+    {"WIPEOUT", ODT_KIND_WIPEOUT},
+    {"BODY", ODT_KIND_BODY},
+    {"OLEFRAME", ODT_KIND_OLEFRAME},
+    {"OLE2FRAME", ODT_KIND_OLE2FRAME},
+    {"MULTILEADER", ODT_KIND_MULTILEADER},
     {"LWPOLYLINE", -1},
 };
 
@@ -64,7 +81,8 @@ constexpr KindName k_Kinds[] = {
 // letter before any comparison.
 const KindName* FindKind(std::string_view type)
 {
-    static const auto s_Index = [] {
+    static const auto s_Index = []
+    {
         std::array<std::vector<const KindName*>, 16 * 26> index;
         for (const KindName& kind : k_Kinds)
         {
@@ -77,7 +95,8 @@ const KindName* FindKind(std::string_view type)
     if (type.empty())
         return nullptr;
     const char first = type[0] >= 'A' && type[0] <= 'Z' ? type[0] : 'A';
-    for (const KindName* kind : s_Index[(type.size() % 16) * 26 + static_cast<std::size_t>(first - 'A')])
+    for (const KindName* kind :
+         s_Index[(type.size() % 16) * 26 + static_cast<std::size_t>(first - 'A')])
         if (type == kind->m_Name)
             return kind;
     return nullptr;
@@ -101,10 +120,14 @@ enum class HeaderVariable
 HeaderVariable FindHeaderVariable(std::string_view name)
 {
     static constexpr std::pair<const char*, HeaderVariable> k_Variables[] = {
-        {"$ACADVER", HeaderVariable::k_AcadVer},      {"$EXTMIN", HeaderVariable::k_ExtMin},
-        {"$EXTMAX", HeaderVariable::k_ExtMax},        {"$INSUNITS", HeaderVariable::k_InsUnits},
-        {"$DWGCODEPAGE", HeaderVariable::k_DwgCodePage}, {"$ENDCAPS", HeaderVariable::k_EndCaps},
-        {"$JOINSTYLE", HeaderVariable::k_JoinStyle},  {"$FILLETRAD", HeaderVariable::k_FilletRad},
+        {"$ACADVER", HeaderVariable::k_AcadVer},
+        {"$EXTMIN", HeaderVariable::k_ExtMin},
+        {"$EXTMAX", HeaderVariable::k_ExtMax},
+        {"$INSUNITS", HeaderVariable::k_InsUnits},
+        {"$DWGCODEPAGE", HeaderVariable::k_DwgCodePage},
+        {"$ENDCAPS", HeaderVariable::k_EndCaps},
+        {"$JOINSTYLE", HeaderVariable::k_JoinStyle},
+        {"$FILLETRAD", HeaderVariable::k_FilletRad},
         {"$HANDSEED", HeaderVariable::k_HandSeed},
     };
     for (const auto& [text, variable] : k_Variables)
@@ -114,13 +137,15 @@ HeaderVariable FindHeaderVariable(std::string_view name)
 }
 
 // Axis (x, y, z) and point number of the point groups 10 to 39.
-constexpr auto k_PointAxis = [] {
+constexpr auto k_PointAxis = []
+{
     std::array<int, 30> axes{};
     for (int i = 0; i < 30; ++i)
         axes[static_cast<std::size_t>(i)] = i / 10;
     return axes;
 }();
-constexpr auto k_PointWhich = [] {
+constexpr auto k_PointWhich = []
+{
     std::array<int, 30> which{};
     for (int i = 0; i < 30; ++i)
         which[static_cast<std::size_t>(i)] = i % 10;
@@ -134,8 +159,7 @@ struct LwVertex
     bool m_HasStart = false, m_HasEnd = false;
 };
 
-template <class Reader>
-class DxfParser
+template <class Reader> class DxfParser
 {
 public:
     DxfParser(Reader& reader, OdtDrawing& drawing, LoadFailure& failure)
@@ -213,8 +237,7 @@ private:
     int m_ClassIndex = -1;
 };
 
-template <class Reader>
-bool DxfParser<Reader>::Fail(int number, std::string text)
+template <class Reader> bool DxfParser<Reader>::Fail(int number, std::string text)
 {
     if (!m_Failed)
     {
@@ -225,8 +248,7 @@ bool DxfParser<Reader>::Fail(int number, std::string text)
     return false;
 }
 
-template <class Reader>
-inline bool DxfParser<Reader>::Read()
+template <class Reader> inline bool DxfParser<Reader>::Read()
 {
     if (m_Pushed)
     {
@@ -242,8 +264,7 @@ inline bool DxfParser<Reader>::Read()
     return ReadSlow(status);
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ReadSlow(ReadStatus status)
+template <class Reader> bool DxfParser<Reader>::ReadSlow(ReadStatus status)
 {
     for (;;)
     {
@@ -273,24 +294,21 @@ bool DxfParser<Reader>::ReadSlow(ReadStatus status)
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::FailEnd()
+template <class Reader> bool DxfParser<Reader>::FailEnd()
 {
     if (m_Failed)
         return false;
     return Fail(ODT_ERR_END_OF_FILE, "unexpected end of file in section " + m_Section);
 }
 
-template <class Reader>
-std::string_view DxfParser<Reader>::Text() const
+template <class Reader> std::string_view DxfParser<Reader>::Text() const
 {
     if (m_Group.m_Type == ValueType::k_Text || m_Group.m_Type == ValueType::k_String)
         return m_Group.m_Text;
     return {};
 }
 
-template <class Reader>
-inline bool DxfParser<Reader>::Real(double& value)
+template <class Reader> inline bool DxfParser<Reader>::Real(double& value)
 {
     if (m_Group.m_Type == ValueType::k_Real)
     {
@@ -304,14 +322,14 @@ inline bool DxfParser<Reader>::Real(double& value)
         const std::string_view text = m_Group.m_Text;
         std::errc error;
         if (!text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '+' &&
-            ParseDouble_G(text, value, error) && error == std::errc() && std::isfinite(value)) [[likely]]
+            ParseDouble_G(text, value, error) && error == std::errc() && std::isfinite(value))
+            [[likely]]
             return true;
     }
     return RealSlow(value);
 }
 
-template <class Reader>
-bool DxfParser<Reader>::RealSlow(double& value)
+template <class Reader> bool DxfParser<Reader>::RealSlow(double& value)
 {
     switch (m_Group.m_Type)
     {
@@ -373,8 +391,7 @@ bool DxfParser<Reader>::Integer(std::int64_t& value, std::int64_t low, std::int6
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::Int16(std::int16_t& value)
+template <class Reader> bool DxfParser<Reader>::Int16(std::int16_t& value)
 {
     std::int64_t wide = 0;
     if (!Integer(wide, INT16_MIN, INT16_MAX))
@@ -383,8 +400,7 @@ bool DxfParser<Reader>::Int16(std::int16_t& value)
     return true;
 }
 
-template <class Reader>
-OdtHandle DxfParser<Reader>::Handle()
+template <class Reader> OdtHandle DxfParser<Reader>::Handle()
 {
     const std::string_view text = Word();
     OdtHandle handle = 0;
@@ -396,8 +412,7 @@ OdtHandle DxfParser<Reader>::Handle()
     return handle;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::Run()
+template <class Reader> bool DxfParser<Reader>::Run()
 {
     for (;;)
     {
@@ -416,9 +431,11 @@ bool DxfParser<Reader>::Run()
         if (word == "EOF")
             break;
         if (word != "SECTION")
-            return FailHere("expected SECTION or EOF, found \"" + std::string(word.substr(0, 40)) + "\"");
+            return FailHere("expected SECTION or EOF, found \"" + std::string(word.substr(0, 40)) +
+                            "\"");
         if (!Read())
-            return m_Failed ? false : Fail(ODT_ERR_END_OF_FILE, "unexpected end of file after SECTION");
+            return m_Failed ? false
+                            : Fail(ODT_ERR_END_OF_FILE, "unexpected end of file after SECTION");
         if (m_Group.m_Code != 2)
             return FailHere("expected the section name (group code 2), found group code " +
                             std::to_string(m_Group.m_Code));
@@ -431,8 +448,7 @@ bool DxfParser<Reader>::Run()
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseSection(std::string_view name)
+template <class Reader> bool DxfParser<Reader>::ParseSection(std::string_view name)
 {
     if (name == "HEADER")
         return ParseHeader();
@@ -447,8 +463,7 @@ bool DxfParser<Reader>::ParseSection(std::string_view name)
     return SkipSection();
 }
 
-template <class Reader>
-bool DxfParser<Reader>::SkipSection()
+template <class Reader> bool DxfParser<Reader>::SkipSection()
 {
     for (;;)
     {
@@ -461,8 +476,7 @@ bool DxfParser<Reader>::SkipSection()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::SkipRecord()
+template <class Reader> bool DxfParser<Reader>::SkipRecord()
 {
     for (;;)
     {
@@ -478,8 +492,7 @@ bool DxfParser<Reader>::SkipRecord()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::InApplicationGroup(int& nesting)
+template <class Reader> bool DxfParser<Reader>::InApplicationGroup(int& nesting)
 {
     if (m_Group.m_Code == 102)
     {
@@ -489,8 +502,7 @@ bool DxfParser<Reader>::InApplicationGroup(int& nesting)
     return nesting > 0;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseHeader()
+template <class Reader> bool DxfParser<Reader>::ParseHeader()
 {
     OdtHeader& header = m_Drawing.m_Header;
     HeaderVariable variable = HeaderVariable::k_Other;
@@ -522,7 +534,8 @@ bool DxfParser<Reader>::ParseHeader()
         case HeaderVariable::k_ExtMax:
             if (code == 10 || code == 20 || code == 30)
             {
-                double* corner = variable == HeaderVariable::k_ExtMin ? header.extmin : header.extmax;
+                double* corner =
+                    variable == HeaderVariable::k_ExtMin ? header.extmin : header.extmax;
                 if (!Real(corner[code / 10 - 1]))
                     return false;
             }
@@ -536,7 +549,8 @@ bool DxfParser<Reader>::ParseHeader()
             {
                 const std::string name(Word().substr(0, 64));
                 const int page = FindCodePage_G(name.c_str());
-                header.dwgcodepage = static_cast<std::int16_t>(page < 0 ? ODT_CODEPAGE_UNDEFINED : page);
+                header.dwgcodepage =
+                    static_cast<std::int16_t>(page < 0 ? ODT_CODEPAGE_UNDEFINED : page);
             }
             break;
         case HeaderVariable::k_EndCaps:
@@ -559,8 +573,7 @@ bool DxfParser<Reader>::ParseHeader()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseClasses()
+template <class Reader> bool DxfParser<Reader>::ParseClasses()
 {
     for (;;)
     {
@@ -578,10 +591,15 @@ bool DxfParser<Reader>::ParseClasses()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseTables()
+template <class Reader> bool DxfParser<Reader>::ParseTables()
 {
-    enum class Table { k_None, k_Layer, k_BlockRecord, k_Other };
+    enum class Table
+    {
+        k_None,
+        k_Layer,
+        k_BlockRecord,
+        k_Other
+    };
     Table table = Table::k_None;
     for (;;)
     {
@@ -603,8 +621,9 @@ bool DxfParser<Reader>::ParseTables()
                 continue;
             }
             const std::string_view name = Word();
-            table = name == "LAYER" ? Table::k_Layer
-                  : name == "BLOCK_RECORD" ? Table::k_BlockRecord : Table::k_Other;
+            table = name == "LAYER"          ? Table::k_Layer
+                    : name == "BLOCK_RECORD" ? Table::k_BlockRecord
+                                             : Table::k_Other;
             continue;
         }
         if (word == "ENDTAB")
@@ -624,8 +643,7 @@ bool DxfParser<Reader>::ParseTables()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseLayer()
+template <class Reader> bool DxfParser<Reader>::ParseLayer()
 {
     Layer layer;
     bool named = false;
@@ -687,8 +705,7 @@ bool DxfParser<Reader>::ParseLayer()
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseBlockRecord()
+template <class Reader> bool DxfParser<Reader>::ParseBlockRecord()
 {
     std::string name;
     OdtHandle handle = 0;
@@ -728,8 +745,7 @@ bool DxfParser<Reader>::ParseBlockRecord()
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseBlocks()
+template <class Reader> bool DxfParser<Reader>::ParseBlocks()
 {
     std::int64_t current = -1; // the block being defined
     for (;;)
@@ -771,8 +787,7 @@ bool DxfParser<Reader>::ParseBlocks()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseBlockStart(std::int64_t& current)
+template <class Reader> bool DxfParser<Reader>::ParseBlockStart(std::int64_t& current)
 {
     KitEntity entity{};
     entity.m_Kind = ODT_KIND_BLOCK;
@@ -861,8 +876,7 @@ bool DxfParser<Reader>::ParseBlockStart(std::int64_t& current)
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseEntities()
+template <class Reader> bool DxfParser<Reader>::ParseEntities()
 {
     for (;;)
     {
@@ -879,8 +893,7 @@ bool DxfParser<Reader>::ParseEntities()
     }
 }
 
-template <class Reader>
-std::uint32_t DxfParser<Reader>::LayerIndex(std::string_view name)
+template <class Reader> std::uint32_t DxfParser<Reader>::LayerIndex(std::string_view name)
 {
     if (m_HasLastLayer && name == m_LastLayerName)
         return m_LastLayer;
@@ -891,7 +904,8 @@ std::uint32_t DxfParser<Reader>::LayerIndex(std::string_view name)
 }
 
 template <class Reader>
-bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, bool entitiesSection)
+bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
+                                    bool entitiesSection)
 {
     KitEntity entity{};
     entity.m_Extrusion[2] = 1;
@@ -1001,7 +1015,8 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
                         break;
                 }
                 break;
-            }            case 20:
+            }
+            case 20:
                 if (!Real(value))
                     return false;
                 if (!m_LwVertices.empty())
@@ -1090,7 +1105,8 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
 
     Block& owner = (entitiesSection && entity.m_PaperSpace == 1) ? m_Drawing.PaperSpace()
                                                                  : m_Drawing.m_Blocks[block];
-    EntityHead* stored = owner.m_List.m_Entities.Append(m_Drawing.m_Arena, entity, m_Drawing.DataSizeOf(entity.m_Kind));
+    EntityHead* stored = owner.m_List.m_Entities.Append(m_Drawing.m_Arena, entity,
+                                                        m_Drawing.DataSizeOf(entity.m_Kind));
     if (entity.m_Kind == ODT_KIND_INSERT)
     {
         const std::uint32_t ownerIndex = (&owner == &m_Drawing.PaperSpace()) ? 1u : block;
@@ -1099,8 +1115,7 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::Point(double* point, int axis, int code)
+template <class Reader> bool DxfParser<Reader>::Point(double* point, int axis, int code)
 {
     if (!Real(point[axis]))
         return false;
@@ -1109,8 +1124,7 @@ bool DxfParser<Reader>::Point(double* point, int axis, int code)
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
+template <class Reader> bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
 {
     OdtEntityData& data = entity.m_Data;
     // Point groups: 10..13 are x of the first to fourth point, 20..23 y, 30..33 z.
@@ -1236,8 +1250,7 @@ bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
     }
 }
 
-template <class Reader>
-void DxfParser<Reader>::StoreLwPolyline(KitEntity& entity)
+template <class Reader> void DxfParser<Reader>::StoreLwPolyline(KitEntity& entity)
 {
     OdtLwPolylineData& data = entity.m_Data.lwpolyline;
     int flags = 0;

@@ -44,7 +44,6 @@ std::string Quote(std::string_view text)
     return quoted + "\"";
 }
 
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -167,6 +166,11 @@ bool TextGroupReader::BlockLine(std::string_view& line)
         if (stop != begin + held)
         {
             const auto length = static_cast<std::size_t>(stop - begin);
+            if (length > k_MaxValueLength)
+            {
+                m_TooLong = true;
+                return false;
+            }
             std::size_t used = length + 1;
             if (used == held && m_Window.Refill())
                 continue; // the line end's partner may come next: look again with more held
@@ -195,7 +199,8 @@ bool TextGroupReader::BlockLine(std::string_view& line)
         }
         if (held == 0)
             return false;
-        line = std::string_view(reinterpret_cast<const char*>(begin), held); // the last line has no end
+        line = std::string_view(reinterpret_cast<const char*>(begin),
+                                held); // the last line has no end
         m_Window.Skip(held);
         ++m_Line;
         return true;
@@ -205,9 +210,8 @@ bool TextGroupReader::BlockLine(std::string_view& line)
 bool TextGroupReader::HookLine(std::string_view& line)
 {
     const OdtReadLineHook readLine = m_ReadLine;
-    auto ends = [](const char* text, std::size_t length) {
-        return length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r');
-    };
+    auto ends = [](const char* text, std::size_t length)
+    { return length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'); };
     if (!m_Buffer || !readLine(m_Buffer, k_BufferSize, m_File))
         return false;
     ++m_Line;
@@ -351,7 +355,10 @@ ReadStatus BinaryGroupReader::String(Group& group)
         const void* nul = std::memchr(m_Window.Data() + searched, 0, held - searched);
         if (nul)
         {
-            const auto length = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - m_Window.Data());
+            const auto length =
+                static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - m_Window.Data());
+            if (length > k_MaxValueLength)
+                return Bad("string longer than " + std::to_string(k_MaxValueLength) + " bytes");
             group.m_Type = ValueType::k_String;
             group.m_Text = std::string_view(reinterpret_cast<const char*>(m_Window.Data()), length);
             m_Window.Skip(length + 1);
@@ -379,7 +386,8 @@ ReadStatus BinaryGroupReader::NextSlow(Group& group)
     {
         // The first pair is 0 SECTION: a second zero byte can only be the high byte of a
         // two-byte code, since no value starts with a NUL.
-        m_CodeWidth = (m_Window.Ensure(2) && m_Window.Data()[0] == 0 && m_Window.Data()[1] == 0) ? 2 : 1;
+        m_CodeWidth =
+            (m_Window.Ensure(2) && m_Window.Data()[0] == 0 && m_Window.Data()[1] == 0) ? 2 : 1;
     }
     // The longest fixed-size pair: an escaped code and an 8-byte value. Near the end of the
     // file fewer may be there; each read below checks what it needs.

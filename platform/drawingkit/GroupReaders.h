@@ -79,7 +79,8 @@ constexpr BinaryType ClassifyCode(int code)
         return BinaryType::k_String;
     if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
         return BinaryType::k_Double;
-    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) ||
+        in(1060, 1070))
         return BinaryType::k_Int16;
     if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071)
         return BinaryType::k_Int32;
@@ -93,7 +94,8 @@ constexpr BinaryType ClassifyCode(int code)
 }
 
 // The value type of every group code, looked up once per pair.
-inline constexpr auto k_CodeTypes = [] {
+inline constexpr auto k_CodeTypes = []
+{
     std::array<BinaryType, k_MaxGroupCode + 1> types{};
     for (int code = 0; code <= k_MaxGroupCode; ++code)
         types[static_cast<std::size_t>(code)] = ClassifyCode(code);
@@ -106,8 +108,7 @@ inline BinaryType TypeOfCode(int code)
                                                  : BinaryType::k_Unknown;
 }
 
-template <class T>
-T LoadLittleEndian(const unsigned char* bytes)
+template <class T> T LoadLittleEndian(const unsigned char* bytes)
 {
     if constexpr (std::endian::native == std::endian::little)
     {
@@ -231,8 +232,8 @@ public:
                 const bool blank0 = p[0] == ' ';
                 const bool blank1 = p[1] == ' ';
                 const bool digits = d2 <= 9 && (blank1 ? blank0 : d1 <= 9) && (blank0 || d0 <= 9);
-                const int code = (blank0 ? 0 : static_cast<int>(d0) * 100) + (blank1 ? 0 : static_cast<int>(d1) * 10) +
-                                 static_cast<int>(d2);
+                const int code = (blank0 ? 0 : static_cast<int>(d0) * 100) +
+                                 (blank1 ? 0 : static_cast<int>(d1) * 10) + static_cast<int>(d2);
                 int value = codeEnd + 1;
                 if (IsLineEnd(p[value]) && p[value] != p[codeEnd])
                     ++value; // the partner of CR LF or LF CR
@@ -270,7 +271,8 @@ public:
         const char expected[3] = {code >= 100 ? static_cast<char>('0' + code / 100) : ' ',
                                   code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ',
                                   static_cast<char>('0' + code % 10)};
-        if (p[0] != static_cast<unsigned char>(expected[0]) || p[1] != static_cast<unsigned char>(expected[1]) ||
+        if (p[0] != static_cast<unsigned char>(expected[0]) ||
+            p[1] != static_cast<unsigned char>(expected[1]) ||
             p[2] != static_cast<unsigned char>(expected[2]) || !IsLineEnd(p[3]))
             return false;
         const std::uint32_t ends = LineEndMask32(p);
@@ -282,7 +284,8 @@ public:
             return false;
         const int stop = std::countr_zero(later);
         double parsed;
-        if (!ParseDecimalFast(reinterpret_cast<const char*>(p + start), static_cast<std::size_t>(stop - start), parsed))
+        if (!ParseDecimalFast(reinterpret_cast<const char*>(p + start),
+                              static_cast<std::size_t>(stop - start), parsed))
             return false;
         int after = stop + 1;
         if (IsLineEnd(p[after]) && p[after] != p[stop])
@@ -301,14 +304,26 @@ public:
 
     // Where the last pair started: "line N".
     std::string Where() const;
-    const std::string& Message() const { return m_Message; }
-    bool OutOfMemory() const { return m_Blocks ? m_Window.OutOfMemory() : !m_Buffer; }
-    bool ReadError() const { return m_File && std::ferror(m_File); }
+    const std::string& Message() const
+    {
+        return m_Message;
+    }
+    bool OutOfMemory() const
+    {
+        return m_Blocks ? m_Window.OutOfMemory() : !m_Buffer;
+    }
+    bool ReadError() const
+    {
+        return m_File && std::ferror(m_File);
+    }
 
 private:
     // Reads one line without its terminator; false at the end of the file (or, with
     // m_TooLong set, at a line longer than the value bound).
-    bool ReadLine(std::string_view& line) { return m_Blocks ? BlockLine(line) : HookLine(line); }
+    bool ReadLine(std::string_view& line)
+    {
+        return m_Blocks ? BlockLine(line) : HookLine(line);
+    }
     ReadStatus NextSlow(Group& group);
     bool HookLine(std::string_view& line);
     bool BlockLine(std::string_view& line);
@@ -352,9 +367,12 @@ public:
             case BinaryType::k_Int32:
                 return Fixed<std::int32_t>(group, code, ValueType::k_Integer);
             case BinaryType::k_String:
-                if (const void* nul = std::memchr(p + 2, 0, m_Window.Held() - 2))
+                if (const void* nul = std::memchr(p + 2, 0, m_Window.Held() - 2);
+                    nul && static_cast<std::size_t>(static_cast<const unsigned char*>(nul) -
+                                                    (p + 2)) <= k_MaxValueLength)
                 {
-                    const auto length = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (p + 2));
+                    const auto length =
+                        static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (p + 2));
                     m_PairOffset = m_Window.Offset();
                     group.m_Code = code;
                     group.m_Type = ValueType::k_String;

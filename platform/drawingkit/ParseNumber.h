@@ -51,7 +51,8 @@ inline int DigitRun(std::uint64_t chunk)
 // Adds the digits starting at p (stopping at end) to the mantissa; returns where they stop.
 inline const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa, int& digits)
 {
-    static constexpr std::uint64_t k_Scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    static constexpr std::uint64_t k_Scale[] = {1,      10,      100,      1000,     10000,
+                                                100000, 1000000, 10000000, 100000000};
     while (p < end && digits <= 19)
     {
         const std::uint64_t chunk = Load8(p);
@@ -91,9 +92,15 @@ inline constexpr std::uint64_t k_TenTo[] = {1,
                                             10000000000000000};
 
 // '0' characters to put in front of n digits (0 to 8) held in the top of a chunk.
-inline constexpr std::uint64_t k_ZeroFill[] = {0x3030303030303030ull, 0x30303030303030ull, 0x303030303030ull,
-                                               0x3030303030ull,       0x30303030ull,       0x303030ull,
-                                               0x3030ull,             0x30ull,             0};
+inline constexpr std::uint64_t k_ZeroFill[] = {0x3030303030303030ull,
+                                               0x30303030303030ull,
+                                               0x303030303030ull,
+                                               0x3030303030ull,
+                                               0x30303030ull,
+                                               0x303030ull,
+                                               0x3030ull,
+                                               0x30ull,
+                                               0};
 
 // The value of n (0 to 16) digit characters at p.
 [[gnu::always_inline]] inline std::uint64_t DigitsValue(const char* p, unsigned n)
@@ -110,8 +117,8 @@ inline constexpr std::uint64_t k_ZeroFill[] = {0x3030303030303030ull, 0x30303030
 // Up to 16 characters of digits with at most one point, checked in one go; the whole and the
 // fractional digits are read eight at a time. False for anything else (no digit, a second
 // point, another character), which the general path then judges.
-[[gnu::always_inline]] inline bool SixteenCharacters(const char* p, unsigned length, std::uint64_t& mantissa,
-                                                     int& scale)
+[[gnu::always_inline]] inline bool SixteenCharacters(const char* p, unsigned length,
+                                                     std::uint64_t& mantissa, int& scale)
 {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
@@ -142,10 +149,11 @@ inline constexpr std::uint64_t k_ZeroFill[] = {0x3030303030303030ull, 0x30303030
 // at most 2^53 as an integer. Such a number is one exact integer and one power of ten, so one
 // correctly rounded division gives the same bits as std::from_chars. False for anything else.
 // k_ValuePadding bytes after the text must be readable.
-[[gnu::always_inline]] inline bool ParseDecimalFast(const char* p, std::size_t length, double& value)
+[[gnu::always_inline]] inline bool ParseDecimalFast(const char* p, std::size_t length,
+                                                    double& value)
 {
 #if defined(__SSE2__)
-    static constexpr double k_Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+    static constexpr double k_Powers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                           1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
     if (length == 0)
         return false;
@@ -174,7 +182,8 @@ inline constexpr std::uint64_t k_ZeroFill[] = {0x3030303030303030ull, 0x30303030
 }
 
 // The general path of ParseDouble_G, kept out of line.
-[[gnu::noinline]] inline bool ParseDoubleSlow(std::string_view text, double& value, std::errc& error)
+[[gnu::noinline]] inline bool ParseDoubleSlow(std::string_view text, double& value,
+                                              std::errc& error)
 {
     static constexpr double k_Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -195,7 +204,8 @@ inline constexpr std::uint64_t k_ZeroFill[] = {0x3030303030303030ull, 0x30303030
         p = number_detail::TakeDigits(p + 1, end, mantissa, digits);
         scale = before - digits;
     }
-    if (p == end && digits > 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && scale >= -22)
+    if (p == end && digits > 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) &&
+        scale >= -22)
     {
         const double magnitude = static_cast<double>(mantissa) / k_Powers[-scale];
         value = negative ? -magnitude : magnitude;
@@ -203,14 +213,16 @@ inline constexpr std::uint64_t k_ZeroFill[] = {0x3030303030303030ull, 0x30303030
     }
     const auto [stop, status] = std::from_chars(text.data(), end, value);
     error = status;
-    return stop == end && !text.empty() && (status == std::errc() || status == std::errc::result_out_of_range);
+    return stop == end && !text.empty() &&
+           (status == std::errc() || status == std::errc::result_out_of_range);
 }
 
 // Parses the whole of `text` (no blanks) as a decimal double; k_ValuePadding bytes after the
 // text must be readable. Numbers of at most 19 digits whose scale is within 10^22 are read
 // exactly as above; everything else goes to std::from_chars. False when the text is no number;
 // a number too large for a double reports std::errc::result_out_of_range through `error`.
-[[gnu::always_inline]] inline bool ParseDouble_G(std::string_view text, double& value, std::errc& error)
+[[gnu::always_inline]] inline bool ParseDouble_G(std::string_view text, double& value,
+                                                 std::errc& error)
 {
     if (ParseDecimalFast(text.data(), text.size(), value))
     {

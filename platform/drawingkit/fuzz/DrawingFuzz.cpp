@@ -68,7 +68,8 @@ struct Walker
             if (header.kind == ODT_KIND_INSERT && data.insert.blockheader != 0)
             {
                 OdtBlockHeader record;
-                Require(odtGetBlockHeaderByHandle(m_Drawing, data.insert.blockheader, &record) == 1);
+                Require(odtGetBlockHeaderByHandle(m_Drawing, data.insert.blockheader, &record) ==
+                        1);
                 inserted.push_back(data.insert.blockheader);
             }
             if (header.kind == ODT_KIND_ELLIPSE)
@@ -85,7 +86,8 @@ struct Walker
                     ++read;
                 }
                 odtCloseBlob(blob);
-                const int perVertex = 2 + ((data.lwpolyline.flags & ODT_LWPLINE_HASBULGES) ? 1 : 0) +
+                const int perVertex = 2 +
+                                      ((data.lwpolyline.flags & ODT_LWPLINE_HASBULGES) ? 1 : 0) +
                                       ((data.lwpolyline.flags & ODT_LWPLINE_HASWIDTHS) ? 2 : 0);
                 Require(read == data.lwpolyline.numverts * perVertex);
             }
@@ -107,7 +109,8 @@ struct Walker
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool s_Started = [] {
+    static const bool s_Started = []
+    {
         OdtHooks hooks{};
         hooks.openFile = OpenInput;
         odtSetHooks(&hooks);
