@@ -9,31 +9,45 @@ namespace kit
 namespace
 {
 
+// fgets finds the LF quickly; a CR before the end ends the line there, and what follows it
+// goes back to the file (except an LF partner, which is eaten).
 char* ReadLineDefault(char* buffer, int length, FILE* file)
 {
     if (!buffer || !file || length <= 0)
         return nullptr;
-    int count = 0;
-    int c = 0; // a one-byte buffer holds only the NUL: an empty line, not the end
-    while (count < length - 1)
+    if (length == 1)
     {
-        c = getc_unlocked(file);
-        if (c == EOF)
-            break;
-        buffer[count++] = static_cast<char>(c);
-        if (c == '\n' || c == '\r')
-        {
-            const int partner = getc_unlocked(file);
-            if (partner != EOF && partner != c && (partner == '\n' || partner == '\r'))
-                break; // CR LF or LF CR: the partner is eaten
-            if (partner != EOF)
-                ungetc(partner, file);
-            break;
-        }
+        buffer[0] = '\0'; // room for the NUL only: an empty piece, not the end
+        return buffer;
     }
-    if (count == 0 && c == EOF)
+    if (!fgets_unlocked(buffer, length, file))
         return nullptr;
-    buffer[count] = '\0';
+    std::size_t count = std::strlen(buffer);
+    if (const void* found = std::memchr(buffer, '\r', count))
+    {
+        const std::size_t end =
+            static_cast<std::size_t>(static_cast<const char*>(found) - buffer) + 1;
+        if (end < count)
+        {
+            std::size_t back = count - end;
+            if (buffer[end] == '\n')
+                --back; // the partner of CR LF
+            if (back != 0 && std::fseek(file, -static_cast<long>(back), SEEK_CUR) != 0)
+                return nullptr;
+            buffer[end] = '\0';
+            return buffer;
+        }
+        const int partner = getc_unlocked(file); // the CR ended the piece: eat an LF after it
+        if (partner != '\n' && partner != EOF)
+            ungetc(partner, file);
+        return buffer;
+    }
+    if (count > 0 && buffer[count - 1] == '\n')
+    {
+        const int partner = getc_unlocked(file);
+        if (partner != '\r' && partner != EOF)
+            ungetc(partner, file);
+    }
     return buffer;
 }
 

@@ -90,7 +90,12 @@ void CutReferences(OdtDrawing& drawing, std::vector<PendingInsert>& inserts)
             edges[inserts[i].m_OwnerBlock].push_back(i);
     }
     // Iterative depth-first walk: a chain of many nested blocks must not exhaust the stack.
-    enum : std::uint8_t { k_New, k_Open, k_Done };
+    enum : std::uint8_t
+    {
+        k_New,
+        k_Open,
+        k_Done
+    };
     std::vector<std::uint8_t> state(blockCount, k_New);
     std::vector<int> height(blockCount, 0);
     std::vector<std::pair<std::uint32_t, std::size_t>> stack;
@@ -134,7 +139,7 @@ void CutReferences(OdtDrawing& drawing, std::vector<PendingInsert>& inserts)
     }
     for (std::uint32_t i = 0; i < inserts.size(); ++i)
     {
-        inserts[i].m_Entity->m_Data.insert.blockheader =
+        inserts[i].m_Entity->Data()->insert.blockheader =
             target[i] < 0 ? 0 : drawing.m_Blocks[static_cast<std::size_t>(target[i])].m_Handle;
     }
 }
@@ -154,23 +159,91 @@ void FinishDrawing_G(OdtDrawing& drawing, std::vector<PendingInsert>& inserts,
     GiveHandles(drawing.m_Blocks, drawing.m_BlockHandles, source);
     for (Block& block : drawing.m_Blocks)
     {
-        for (std::size_t i = 0; i < block.m_List.m_Entities.size(); ++i)
+        EntityStore::Cursor cursor;
+        while (EntityHead* entity = block.m_List.m_Entities.Next(cursor))
         {
-            KitEntity& entity = block.m_List.m_Entities[i];
-            if (entity.m_Handle == 0)
-                entity.m_Handle = source.Next();
-            entity.m_LayerHandle = drawing.m_Layers[entity.m_Layer].m_Handle;
-            if (entity.m_Kind == ODT_KIND_BLOCK)
+            if (entity->m_Handle == 0)
+                entity->m_Handle = source.Next();
+            entity->m_LayerHandle = drawing.m_Layers[entity->m_Layer].m_Handle;
+            if (entity->m_Kind == ODT_KIND_BLOCK)
             {
-                entity.m_Data.block.blockheader = block.m_Handle;
-                entity.m_Data.block.name = block.m_Name.c_str();
+                entity->Data()->block.blockheader = block.m_Handle;
+                entity->Data()->block.name = block.m_Name.c_str();
             }
         }
     }
     CutReferences(drawing, inserts);
 }
 
+EntityHead* EntityStore::Append(Arena& arena, const KitEntity& entity, std::size_t dataSize)
+{
+    const bool extruded =
+        entity.m_Extrusion[0] != 0 || entity.m_Extrusion[1] != 0 || entity.m_Extrusion[2] != 1;
+    const std::size_t size = sizeof(EntityHead) + dataSize + (extruded ? 24 : 0);
+    if (m_Chunks.empty() || m_Chunks.back().m_Capacity - m_Chunks.back().m_Used < size)
+    {
+        // Chunks grow with the list: small blocks stay small, large lists take few chunks.
+        std::size_t capacity = m_Chunks.empty() ? 512 : m_Chunks.back().m_Capacity * 2;
+        if (capacity > (std::size_t(1) << 16))
+            capacity = std::size_t(1) << 16;
+        if (capacity < size)
+            capacity = size;
+        m_Chunks.reserve(m_Chunks.size() + 1);
+        m_Chunks.push_back({static_cast<unsigned char*>(arena.Allocate(capacity)), 0, capacity});
+    }
+    Chunk& chunk = m_Chunks.back();
+    auto* head = reinterpret_cast<EntityHead*>(chunk.m_Begin + chunk.m_Used);
+    head->m_Handle = entity.m_Handle;
+    head->m_LayerHandle = 0;
+    head->m_TypeName = entity.m_TypeName;
+    head->m_Layer = entity.m_Layer;
+    head->m_Kind = entity.m_Kind;
+    head->m_Color = entity.m_Color;
+    head->m_PaperSpace = entity.m_PaperSpace;
+    head->m_DataSize = static_cast<std::uint16_t>(dataSize);
+    head->m_Flags = extruded ? EntityHead::k_HasExtrusion : 0;
+    std::memcpy(head + 1, &entity.m_Data, dataSize);
+    if (extruded)
+        std::memcpy(reinterpret_cast<unsigned char*>(head + 1) + dataSize, entity.m_Extrusion, 24);
+    chunk.m_Used += size;
+    ++m_Count;
+    return head;
+}
+
 } // namespace kit
+
+std::size_t OdtDrawing::DataSizeOf(int kind) const
+{
+    if (kind == m_LwPolylineKind)
+        return sizeof(OdtLwPolylineData);
+    switch (kind)
+    {
+    case ODT_KIND_LINE:
+        return sizeof(OdtLineData);
+    case ODT_KIND_POINT:
+        return sizeof(OdtPointData);
+    case ODT_KIND_CIRCLE:
+        return sizeof(OdtCircleData);
+    case ODT_KIND_ARC:
+        return sizeof(OdtArcData);
+    case ODT_KIND_ELLIPSE:
+        return sizeof(OdtEllipseData);
+    case ODT_KIND_SOLID:
+    case ODT_KIND_TRACE:
+    case ODT_KIND_FACE3D:
+        return sizeof(OdtSolidData);
+    case ODT_KIND_POLYLINE:
+        return sizeof(OdtPolylineData);
+    case ODT_KIND_VERTEX:
+        return sizeof(OdtVertexData);
+    case ODT_KIND_INSERT:
+        return sizeof(OdtInsertData);
+    case ODT_KIND_BLOCK:
+        return sizeof(OdtBlockData);
+    default:
+        return 0;
+    }
+}
 
 OdtDrawing::OdtDrawing()
 {

@@ -3,28 +3,60 @@
 
 #include "drawingkit/odt.h"
 
-#include "ChunkedStore.h"
+#include "Arena.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// One stored entity: what odtGetNextEntity hands out, with the layer as an index until the
-// layer handles are final.
+// One entity as the reader builds it: everything odtGetNextEntity hands out, with the layer as
+// an index until the layer handles are final.
 struct KitEntity
 {
     OdtEntityData m_Data;
     double m_Extrusion[3];
     OdtHandle m_Handle;
-    OdtHandle m_LayerHandle; // set when the drawing is finished
     const char* m_TypeName;
     std::uint32_t m_Layer; // index into the drawing's layers
     std::int32_t m_Kind;
     std::int16_t m_Color;
     std::int16_t m_PaperSpace;
+};
+
+// One stored entity: this head, then the bytes of its kind's data record, then the extrusion
+// direction when it is not the default (0, 0, 1). Most kinds need far less than the whole
+// data union, so a large drawing takes about half the memory it would otherwise.
+struct EntityHead
+{
+    OdtHandle m_Handle;
+    OdtHandle m_LayerHandle; // set when the drawing is finished
+    const char* m_TypeName;
+    std::uint32_t m_Layer;
+    std::int32_t m_Kind;
+    std::int16_t m_Color;
+    std::int16_t m_PaperSpace;
+    std::uint16_t m_DataSize; // bytes of the data record that follow
+    std::uint16_t m_Flags;    // k_HasExtrusion
+
+    static constexpr std::uint16_t k_HasExtrusion = 1;
+
+    OdtEntityData* Data() { return reinterpret_cast<OdtEntityData*>(this + 1); }
+    const unsigned char* DataBytes() const
+    {
+        return reinterpret_cast<const unsigned char*>(this + 1);
+    }
+    const double* Extrusion() const
+    {
+        return reinterpret_cast<const double*>(DataBytes() + m_DataSize);
+    }
+    std::size_t Size() const
+    {
+        return sizeof(EntityHead) + m_DataSize + ((m_Flags & k_HasExtrusion) ? 24 : 0);
+    }
 };
 
 struct OdtBlobData
@@ -39,12 +71,59 @@ struct OdtBlob
     const double* m_End;
 };
 
+namespace kit
+{
+
+// The entities of one list, in order, in chunks from the drawing's arena; read front to back.
+class EntityStore
+{
+public:
+    struct Cursor
+    {
+        std::size_t m_Chunk = 0;
+        std::size_t m_Offset = 0;
+    };
+
+    // Stores the entity in its compact form; returns its head, which stays put.
+    EntityHead* Append(Arena& arena, const KitEntity& entity, std::size_t dataSize);
+    // The entity at the cursor, moving the cursor past it; null at the end.
+    EntityHead* Next(Cursor& cursor) const
+    {
+        while (cursor.m_Chunk < m_Chunks.size())
+        {
+            const Chunk& chunk = m_Chunks[cursor.m_Chunk];
+            if (cursor.m_Offset < chunk.m_Used)
+            {
+                auto* head = reinterpret_cast<EntityHead*>(chunk.m_Begin + cursor.m_Offset);
+                cursor.m_Offset += head->Size();
+                return head;
+            }
+            ++cursor.m_Chunk;
+            cursor.m_Offset = 0;
+        }
+        return nullptr;
+    }
+    std::size_t Count() const { return m_Count; }
+
+private:
+    struct Chunk
+    {
+        unsigned char* m_Begin;
+        std::size_t m_Used;
+        std::size_t m_Capacity;
+    };
+    std::vector<Chunk> m_Chunks;
+    std::size_t m_Count = 0;
+};
+
+} // namespace kit
+
 struct OdtEntityList
 {
     static constexpr std::uint32_t k_Magic = 0x4B49544Cu;
     std::uint32_t m_Magic = k_Magic;
-    kit::ChunkedStore_T<KitEntity> m_Entities;
-    std::size_t m_Cursor = 0;
+    kit::EntityStore m_Entities;
+    kit::EntityStore::Cursor m_Cursor;
 };
 
 namespace kit
@@ -83,9 +162,13 @@ private:
     struct Hash
     {
         using is_transparent = void;
+        // FNV-1a: names are short, and this is asked once per entity.
         std::size_t operator()(std::string_view text) const
         {
-            return std::hash<std::string_view>{}(text);
+            std::uint64_t hash = 0xcbf29ce484222325ull;
+            for (unsigned char c : text)
+                hash = (hash ^ c) * 0x100000001b3ull;
+            return static_cast<std::size_t>(hash);
         }
     };
     std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> m_Exact;
@@ -111,8 +194,7 @@ struct OdtDrawing
     kit::NameIndex m_BlockNames;
     std::unordered_map<OdtHandle, std::uint32_t> m_BlockHandles;
 
-    std::deque<OdtBlobData> m_Blobs;
-    kit::DoubleArena m_Values;
+    kit::Arena m_Arena;                // entity records and vertex data
     std::deque<std::string> m_Strings; // type names and other texts the records point to
     std::unordered_map<std::string, const char*> m_StringIndex;
 
@@ -125,6 +207,8 @@ struct OdtDrawing
     std::uint32_t UseLayer(std::string_view name);
     // A text kept for the drawing's life.
     const char* Intern(std::string_view text);
+    // Bytes of the data record an entity of that kind keeps.
+    std::size_t DataSizeOf(int kind) const;
 };
 
 namespace kit
@@ -134,7 +218,7 @@ namespace kit
 // headers (cutting self-insertion, cycles and absurd nesting), BLOCK records completed.
 struct PendingInsert
 {
-    KitEntity* m_Entity;
+    EntityHead* m_Entity;
     const char* m_BlockName;
     std::uint32_t m_OwnerBlock; // the block whose list holds the INSERT
 };

@@ -69,7 +69,8 @@ OdtDrawing* LoadDrawing_G(const char* path, LoadFailure& failure)
     unsigned char start[k_BinarySentinelSize] = {};
     const std::size_t got = std::fread(start, 1, sizeof start, file.get());
     FileFormat format = FileFormat::k_DxfText;
-    if (got == k_BinarySentinelSize && std::memcmp(start, k_BinarySentinel, k_BinarySentinelSize) == 0)
+    if (got == k_BinarySentinelSize &&
+        std::memcmp(start, k_BinarySentinel, k_BinarySentinelSize) == 0)
         format = FileFormat::k_DxfBinary;
     else if (LooksLikeDwg(start, got))
         format = FileFormat::k_Dwg;
@@ -132,8 +133,9 @@ int CheckFile_G(const char* path, LoadFailure& failure)
         return -1;
     if (!IsKnownDwgVersion(start))
     {
-        failure = {ODT_ERR_NOT_SUPPORTED,
-                   "unknown DWG version \"" + std::string(reinterpret_cast<char*>(start), 6) + "\""};
+        failure = {ODT_ERR_NOT_SUPPORTED, "unknown DWG version \"" +
+                                              std::string(reinterpret_cast<char*>(start), 6) +
+                                              "\""};
         return 1;
     }
     if (hooks.fileLength(file.get()) < k_MinDwgLength)

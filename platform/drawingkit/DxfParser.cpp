@@ -4,12 +4,15 @@
 #include "CodePages.h"
 #include "Drawing.h"
 #include "GroupReaders.h"
+#include "ParseNumber.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace kit
 {
@@ -37,37 +40,66 @@ struct KindName
 // DXF entity types and the kit's kind numbers. BLOCK and ENDBLK count only in the BLOCKS
 // section; LWPOLYLINE takes the drawing's own number.
 constexpr KindName k_Kinds[] = {
-    {"LINE", ODT_KIND_LINE},         {"POINT", ODT_KIND_POINT},
-    {"CIRCLE", ODT_KIND_CIRCLE},     {"SHAPE", ODT_KIND_SHAPE},
-    {"ELLIPSE", ODT_KIND_ELLIPSE},   {"SPLINE", ODT_KIND_SPLINE},
-    {"TEXT", ODT_KIND_TEXT},         {"ARC", ODT_KIND_ARC},
-    {"TRACE", ODT_KIND_TRACE},       {"REGION", ODT_KIND_REGION},
-    {"SOLID", ODT_KIND_SOLID},       {"INSERT", ODT_KIND_INSERT},
-    {"ATTDEF", ODT_KIND_ATTDEF},     {"ATTRIB", ODT_KIND_ATTRIB},
-    {"SEQEND", ODT_KIND_SEQEND},     {"POLYLINE", ODT_KIND_POLYLINE},
-    {"VERTEX", ODT_KIND_VERTEX},     {"3DFACE", ODT_KIND_FACE3D},
-    {"DIMENSION", ODT_KIND_DIMENSION}, {"VIEWPORT", ODT_KIND_VIEWPORT},
-    {"3DSOLID", ODT_KIND_SOLID3D},   {"RAY", ODT_KIND_RAY},
-    {"XLINE", ODT_KIND_XLINE},       {"MTEXT", ODT_KIND_MTEXT},
-    {"LEADER", ODT_KIND_LEADER},     {"TOLERANCE", ODT_KIND_TOLERANCE},
-    {"MLINE", ODT_KIND_MLINE},       {"HATCH", ODT_KIND_HATCH},
-    {"IMAGE", ODT_KIND_IMAGE},       {"WIPEOUT", ODT_KIND_WIPEOUT},
-    {"BODY", ODT_KIND_BODY},         {"OLEFRAME", ODT_KIND_OLEFRAME},
-    {"OLE2FRAME", ODT_KIND_OLE2FRAME}, {"MULTILEADER", ODT_KIND_MULTILEADER},
+    {"LINE", ODT_KIND_LINE},
+    {"POINT", ODT_KIND_POINT},
+    {"CIRCLE", ODT_KIND_CIRCLE},
+    {"SHAPE", ODT_KIND_SHAPE},
+    {"ELLIPSE", ODT_KIND_ELLIPSE},
+    {"SPLINE", ODT_KIND_SPLINE},
+    {"TEXT", ODT_KIND_TEXT},
+    {"ARC", ODT_KIND_ARC},
+    {"TRACE", ODT_KIND_TRACE},
+    {"REGION", ODT_KIND_REGION},
+    {"SOLID", ODT_KIND_SOLID},
+    {"INSERT", ODT_KIND_INSERT},
+    {"ATTDEF", ODT_KIND_ATTDEF},
+    {"ATTRIB", ODT_KIND_ATTRIB},
+    {"SEQEND", ODT_KIND_SEQEND},
+    {"POLYLINE", ODT_KIND_POLYLINE},
+    {"VERTEX", ODT_KIND_VERTEX},
+    {"3DFACE", ODT_KIND_FACE3D},
+    {"DIMENSION", ODT_KIND_DIMENSION},
+    {"VIEWPORT", ODT_KIND_VIEWPORT},
+    {"3DSOLID", ODT_KIND_SOLID3D},
+    {"RAY", ODT_KIND_RAY},
+    {"XLINE", ODT_KIND_XLINE},
+    {"MTEXT", ODT_KIND_MTEXT},
+    {"LEADER", ODT_KIND_LEADER},
+    {"TOLERANCE", ODT_KIND_TOLERANCE},
+    {"MLINE", ODT_KIND_MLINE},
+    {"HATCH", ODT_KIND_HATCH},
+    {"IMAGE", ODT_KIND_IMAGE},
+    {"WIPEOUT", ODT_KIND_WIPEOUT},
+    {"BODY", ODT_KIND_BODY},
+    {"OLEFRAME", ODT_KIND_OLEFRAME},
+    {"OLE2FRAME", ODT_KIND_OLE2FRAME},
+    {"MULTILEADER", ODT_KIND_MULTILEADER},
     {"LWPOLYLINE", -1},
 };
 
+// Entity types are looked up once per entity: candidates are narrowed by length and first
+// letter before any comparison.
 const KindName* FindKind(std::string_view type)
 {
-    // An object of the library, so that unloading the library frees it.
-    static const std::unordered_map<std::string_view, const KindName*> s_Index = [] {
-        std::unordered_map<std::string_view, const KindName*> index;
+    static const auto s_Index = []
+    {
+        std::array<std::vector<const KindName*>, 16 * 26> index;
         for (const KindName& kind : k_Kinds)
-            index.emplace(kind.m_Name, &kind);
+        {
+            const std::string_view name = kind.m_Name;
+            const char first = name[0] >= 'A' && name[0] <= 'Z' ? name[0] : 'A';
+            index[(name.size() % 16) * 26 + static_cast<std::size_t>(first - 'A')].push_back(&kind);
+        }
         return index;
     }();
-    const auto found = s_Index.find(type);
-    return found == s_Index.end() ? nullptr : found->second;
+    if (type.empty())
+        return nullptr;
+    const char first = type[0] >= 'A' && type[0] <= 'Z' ? type[0] : 'A';
+    for (const KindName* kind :
+         s_Index[(type.size() % 16) * 26 + static_cast<std::size_t>(first - 'A')])
+        if (type == kind->m_Name)
+            return kind;
+    return nullptr;
 }
 
 // Header variables the kit keeps.
@@ -88,10 +120,14 @@ enum class HeaderVariable
 HeaderVariable FindHeaderVariable(std::string_view name)
 {
     static constexpr std::pair<const char*, HeaderVariable> k_Variables[] = {
-        {"$ACADVER", HeaderVariable::k_AcadVer},      {"$EXTMIN", HeaderVariable::k_ExtMin},
-        {"$EXTMAX", HeaderVariable::k_ExtMax},        {"$INSUNITS", HeaderVariable::k_InsUnits},
-        {"$DWGCODEPAGE", HeaderVariable::k_DwgCodePage}, {"$ENDCAPS", HeaderVariable::k_EndCaps},
-        {"$JOINSTYLE", HeaderVariable::k_JoinStyle},  {"$FILLETRAD", HeaderVariable::k_FilletRad},
+        {"$ACADVER", HeaderVariable::k_AcadVer},
+        {"$EXTMIN", HeaderVariable::k_ExtMin},
+        {"$EXTMAX", HeaderVariable::k_ExtMax},
+        {"$INSUNITS", HeaderVariable::k_InsUnits},
+        {"$DWGCODEPAGE", HeaderVariable::k_DwgCodePage},
+        {"$ENDCAPS", HeaderVariable::k_EndCaps},
+        {"$JOINSTYLE", HeaderVariable::k_JoinStyle},
+        {"$FILLETRAD", HeaderVariable::k_FilletRad},
         {"$HANDSEED", HeaderVariable::k_HandSeed},
     };
     for (const auto& [text, variable] : k_Variables)
@@ -100,6 +136,22 @@ HeaderVariable FindHeaderVariable(std::string_view name)
     return HeaderVariable::k_Other;
 }
 
+// Axis (x, y, z) and point number of the point groups 10 to 39.
+constexpr auto k_PointAxis = []
+{
+    std::array<int, 30> axes{};
+    for (int i = 0; i < 30; ++i)
+        axes[static_cast<std::size_t>(i)] = i / 10;
+    return axes;
+}();
+constexpr auto k_PointWhich = []
+{
+    std::array<int, 30> which{};
+    for (int i = 0; i < 30; ++i)
+        which[static_cast<std::size_t>(i)] = i % 10;
+    return which;
+}();
+
 // One LWPOLYLINE vertex while its entity is read.
 struct LwVertex
 {
@@ -107,8 +159,7 @@ struct LwVertex
     bool m_HasStart = false, m_HasEnd = false;
 };
 
-template <class Reader>
-class DxfParser
+template <class Reader> class DxfParser
 {
 public:
     DxfParser(Reader& reader, OdtDrawing& drawing, LoadFailure& failure)
@@ -121,7 +172,8 @@ public:
 private:
     // Reads the next pair (or takes back the one returned by Unread); comments are passed
     // over. False at the end of the file or on a failure (m_Failed tells them apart).
-    bool Read();
+    [[gnu::always_inline]] bool Read();
+    bool ReadSlow(ReadStatus status);
     void Unread() { m_Pushed = true; }
 
     bool Fail(int number, std::string text);
@@ -129,7 +181,8 @@ private:
     // The file ended (or failed) where more was due.
     bool FailEnd();
 
-    bool Real(double& value);
+    [[gnu::always_inline]] bool Real(double& value);
+    bool RealSlow(double& value);
     bool Integer(std::int64_t& value, std::int64_t low, std::int64_t high);
     bool Int16(std::int16_t& value);
     std::string_view Text() const;
@@ -146,9 +199,12 @@ private:
     bool ParseBlockStart(std::int64_t& current);
     bool ParseEntities();
     // Reads one entity's groups (its type already read) and stores it in `block`'s list, or in
-    // the paper-space list when it is a paper-space entity of the ENTITIES section.
+    // the paper-space list when it is a paper-space entity of the ENTITIES section. `type` is
+    // the file's text: valid only until the next read.
     bool ParseEntity(std::string_view type, std::uint32_t block, bool entitiesSection);
     bool EntityField(KitEntity& entity, int code);
+    // A coordinate of a point; after an x the y and z usually follow, and are taken at once.
+    bool Point(double* point, int axis, int code);
     bool SkipRecord();
     bool SkipSection();
     // True for a 102 group and for the groups between "{NAME" and "}": application groups
@@ -181,8 +237,7 @@ private:
     int m_ClassIndex = -1;
 };
 
-template <class Reader>
-bool DxfParser<Reader>::Fail(int number, std::string text)
+template <class Reader> bool DxfParser<Reader>::Fail(int number, std::string text)
 {
     if (!m_Failed)
     {
@@ -193,23 +248,33 @@ bool DxfParser<Reader>::Fail(int number, std::string text)
     return false;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::Read()
+template <class Reader> inline bool DxfParser<Reader>::Read()
 {
     if (m_Pushed)
     {
         m_Pushed = false;
         return true;
     }
+    const ReadStatus status = m_Reader.Next(m_Group);
+    if (status == ReadStatus::k_Pair && m_Group.m_Code != 999) [[likely]]
+    {
+        m_SeenPair = true;
+        return true;
+    }
+    return ReadSlow(status);
+}
+
+template <class Reader> bool DxfParser<Reader>::ReadSlow(ReadStatus status)
+{
     for (;;)
     {
-        switch (m_Reader.Next(m_Group))
+        switch (status)
         {
         case ReadStatus::k_Pair:
             m_SeenPair = true;
-            if (m_Group.m_Code == 999)
-                continue;
-            return true;
+            if (m_Group.m_Code != 999)
+                return true;
+            break; // a comment
         case ReadStatus::k_End:
             if (m_Reader.ReadError())
                 return Fail(ODT_ERR_READ, "reading the file failed after " + m_Reader.Where());
@@ -225,27 +290,46 @@ bool DxfParser<Reader>::Read()
                 return Fail(ODT_ERR_NO_MEMORY, "no memory for the read buffer");
             return Fail(ODT_ERR_FORMAT, m_Reader.Message());
         }
+        status = m_Reader.Next(m_Group);
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::FailEnd()
+template <class Reader> bool DxfParser<Reader>::FailEnd()
 {
     if (m_Failed)
         return false;
     return Fail(ODT_ERR_END_OF_FILE, "unexpected end of file in section " + m_Section);
 }
 
-template <class Reader>
-std::string_view DxfParser<Reader>::Text() const
+template <class Reader> std::string_view DxfParser<Reader>::Text() const
 {
     if (m_Group.m_Type == ValueType::k_Text || m_Group.m_Type == ValueType::k_String)
         return m_Group.m_Text;
     return {};
 }
 
-template <class Reader>
-bool DxfParser<Reader>::Real(double& value)
+template <class Reader> inline bool DxfParser<Reader>::Real(double& value)
+{
+    if (m_Group.m_Type == ValueType::k_Real)
+    {
+        value = m_Group.m_Real;
+        if (std::isfinite(value)) [[likely]]
+            return true;
+    }
+    else if (m_Group.m_Type == ValueType::k_Text)
+    {
+        // The usual text: no blanks, a plain decimal.
+        const std::string_view text = m_Group.m_Text;
+        std::errc error;
+        if (!text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '+' &&
+            ParseDouble_G(text, value, error) && error == std::errc() && std::isfinite(value))
+            [[likely]]
+            return true;
+    }
+    return RealSlow(value);
+}
+
+template <class Reader> bool DxfParser<Reader>::RealSlow(double& value)
 {
     switch (m_Group.m_Type)
     {
@@ -260,18 +344,16 @@ bool DxfParser<Reader>::Real(double& value)
         std::string_view text = TrimBlanks(m_Group.m_Text);
         if (!text.empty() && text.front() == '+')
             text.remove_prefix(1);
-        const char* end = text.data() + text.size();
-        auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (error == std::errc::result_out_of_range && stop == end)
+        std::errc error;
+        if (!ParseDouble_G(text, value, error))
+            return FailHere("invalid number \"" + std::string(m_Group.m_Text.substr(0, 40)) +
+                            "\" for group code " + std::to_string(m_Group.m_Code));
+        if (error == std::errc::result_out_of_range)
         {
             // Too small to hold is zero (or a subnormal); too large stays an error below.
             const std::string copy(text);
             value = std::strtod(copy.c_str(), nullptr);
-            error = std::errc();
         }
-        if (error != std::errc() || stop != end || text.empty())
-            return FailHere("invalid number \"" + std::string(m_Group.m_Text.substr(0, 40)) +
-                            "\" for group code " + std::to_string(m_Group.m_Code));
         break;
     }
     default:
@@ -309,8 +391,7 @@ bool DxfParser<Reader>::Integer(std::int64_t& value, std::int64_t low, std::int6
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::Int16(std::int16_t& value)
+template <class Reader> bool DxfParser<Reader>::Int16(std::int16_t& value)
 {
     std::int64_t wide = 0;
     if (!Integer(wide, INT16_MIN, INT16_MAX))
@@ -319,8 +400,7 @@ bool DxfParser<Reader>::Int16(std::int16_t& value)
     return true;
 }
 
-template <class Reader>
-OdtHandle DxfParser<Reader>::Handle()
+template <class Reader> OdtHandle DxfParser<Reader>::Handle()
 {
     const std::string_view text = Word();
     OdtHandle handle = 0;
@@ -332,8 +412,7 @@ OdtHandle DxfParser<Reader>::Handle()
     return handle;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::Run()
+template <class Reader> bool DxfParser<Reader>::Run()
 {
     for (;;)
     {
@@ -352,9 +431,11 @@ bool DxfParser<Reader>::Run()
         if (word == "EOF")
             break;
         if (word != "SECTION")
-            return FailHere("expected SECTION or EOF, found \"" + std::string(word.substr(0, 40)) + "\"");
+            return FailHere("expected SECTION or EOF, found \"" + std::string(word.substr(0, 40)) +
+                            "\"");
         if (!Read())
-            return m_Failed ? false : Fail(ODT_ERR_END_OF_FILE, "unexpected end of file after SECTION");
+            return m_Failed ? false
+                            : Fail(ODT_ERR_END_OF_FILE, "unexpected end of file after SECTION");
         if (m_Group.m_Code != 2)
             return FailHere("expected the section name (group code 2), found group code " +
                             std::to_string(m_Group.m_Code));
@@ -367,8 +448,7 @@ bool DxfParser<Reader>::Run()
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseSection(std::string_view name)
+template <class Reader> bool DxfParser<Reader>::ParseSection(std::string_view name)
 {
     if (name == "HEADER")
         return ParseHeader();
@@ -383,8 +463,7 @@ bool DxfParser<Reader>::ParseSection(std::string_view name)
     return SkipSection();
 }
 
-template <class Reader>
-bool DxfParser<Reader>::SkipSection()
+template <class Reader> bool DxfParser<Reader>::SkipSection()
 {
     for (;;)
     {
@@ -397,8 +476,7 @@ bool DxfParser<Reader>::SkipSection()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::SkipRecord()
+template <class Reader> bool DxfParser<Reader>::SkipRecord()
 {
     for (;;)
     {
@@ -414,8 +492,7 @@ bool DxfParser<Reader>::SkipRecord()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::InApplicationGroup(int& nesting)
+template <class Reader> bool DxfParser<Reader>::InApplicationGroup(int& nesting)
 {
     if (m_Group.m_Code == 102)
     {
@@ -425,8 +502,7 @@ bool DxfParser<Reader>::InApplicationGroup(int& nesting)
     return nesting > 0;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseHeader()
+template <class Reader> bool DxfParser<Reader>::ParseHeader()
 {
     OdtHeader& header = m_Drawing.m_Header;
     HeaderVariable variable = HeaderVariable::k_Other;
@@ -458,7 +534,8 @@ bool DxfParser<Reader>::ParseHeader()
         case HeaderVariable::k_ExtMax:
             if (code == 10 || code == 20 || code == 30)
             {
-                double* corner = variable == HeaderVariable::k_ExtMin ? header.extmin : header.extmax;
+                double* corner =
+                    variable == HeaderVariable::k_ExtMin ? header.extmin : header.extmax;
                 if (!Real(corner[code / 10 - 1]))
                     return false;
             }
@@ -472,7 +549,8 @@ bool DxfParser<Reader>::ParseHeader()
             {
                 const std::string name(Word().substr(0, 64));
                 const int page = FindCodePage_G(name.c_str());
-                header.dwgcodepage = static_cast<std::int16_t>(page < 0 ? ODT_CODEPAGE_UNDEFINED : page);
+                header.dwgcodepage =
+                    static_cast<std::int16_t>(page < 0 ? ODT_CODEPAGE_UNDEFINED : page);
             }
             break;
         case HeaderVariable::k_EndCaps:
@@ -495,8 +573,7 @@ bool DxfParser<Reader>::ParseHeader()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseClasses()
+template <class Reader> bool DxfParser<Reader>::ParseClasses()
 {
     for (;;)
     {
@@ -514,10 +591,15 @@ bool DxfParser<Reader>::ParseClasses()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseTables()
+template <class Reader> bool DxfParser<Reader>::ParseTables()
 {
-    enum class Table { k_None, k_Layer, k_BlockRecord, k_Other };
+    enum class Table
+    {
+        k_None,
+        k_Layer,
+        k_BlockRecord,
+        k_Other
+    };
     Table table = Table::k_None;
     for (;;)
     {
@@ -539,8 +621,9 @@ bool DxfParser<Reader>::ParseTables()
                 continue;
             }
             const std::string_view name = Word();
-            table = name == "LAYER" ? Table::k_Layer
-                  : name == "BLOCK_RECORD" ? Table::k_BlockRecord : Table::k_Other;
+            table = name == "LAYER"          ? Table::k_Layer
+                    : name == "BLOCK_RECORD" ? Table::k_BlockRecord
+                                             : Table::k_Other;
             continue;
         }
         if (word == "ENDTAB")
@@ -560,8 +643,7 @@ bool DxfParser<Reader>::ParseTables()
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseLayer()
+template <class Reader> bool DxfParser<Reader>::ParseLayer()
 {
     Layer layer;
     bool named = false;
@@ -623,8 +705,7 @@ bool DxfParser<Reader>::ParseLayer()
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseBlockRecord()
+template <class Reader> bool DxfParser<Reader>::ParseBlockRecord()
 {
     std::string name;
     OdtHandle handle = 0;
@@ -664,8 +745,7 @@ bool DxfParser<Reader>::ParseBlockRecord()
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseBlocks()
+template <class Reader> bool DxfParser<Reader>::ParseBlocks()
 {
     std::int64_t current = -1; // the block being defined
     for (;;)
@@ -702,13 +782,12 @@ bool DxfParser<Reader>::ParseBlocks()
                 return false;
             continue;
         }
-        if (!ParseEntity(std::string(word), static_cast<std::uint32_t>(current), false))
+        if (!ParseEntity(word, static_cast<std::uint32_t>(current), false))
             return false;
     }
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseBlockStart(std::int64_t& current)
+template <class Reader> bool DxfParser<Reader>::ParseBlockStart(std::int64_t& current)
 {
     KitEntity entity{};
     entity.m_Kind = ODT_KIND_BLOCK;
@@ -792,13 +871,12 @@ bool DxfParser<Reader>::ParseBlockStart(std::int64_t& current)
     {
         // The spaces' lists hold their entities only; every other block's list opens with it.
         entity.m_Layer = LayerIndex(m_LayerName);
-        block.m_List.m_Entities.Append(entity);
+        block.m_List.m_Entities.Append(m_Drawing.m_Arena, entity, sizeof(OdtBlockData));
     }
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::ParseEntities()
+template <class Reader> bool DxfParser<Reader>::ParseEntities()
 {
     for (;;)
     {
@@ -810,13 +888,12 @@ bool DxfParser<Reader>::ParseEntities()
         const std::string_view word = Word();
         if (word == "ENDSEC")
             return true;
-        if (!ParseEntity(std::string(word), 0, true))
+        if (!ParseEntity(word, 0, true))
             return false;
     }
 }
 
-template <class Reader>
-std::uint32_t DxfParser<Reader>::LayerIndex(std::string_view name)
+template <class Reader> std::uint32_t DxfParser<Reader>::LayerIndex(std::string_view name)
 {
     if (m_HasLastLayer && name == m_LastLayerName)
         return m_LastLayer;
@@ -827,7 +904,8 @@ std::uint32_t DxfParser<Reader>::LayerIndex(std::string_view name)
 }
 
 template <class Reader>
-bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, bool entitiesSection)
+bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
+                                    bool entitiesSection)
 {
     KitEntity entity{};
     entity.m_Extrusion[2] = 1;
@@ -869,7 +947,7 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
         m_LwBulges = m_LwWidths = m_LwConstWidth = false;
         m_LwFlags = 0;
     }
-    m_LayerName.clear();
+    bool layered = false;
     int nesting = 0;
     for (;;)
     {
@@ -889,7 +967,8 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
             entity.m_Handle = Handle();
             continue;
         case 8:
-            m_LayerName.assign(Text());
+            entity.m_Layer = LayerIndex(Text());
+            layered = true;
             continue;
         case 62:
             if (!Int16(entity.m_Color))
@@ -914,10 +993,29 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
             switch (code)
             {
             case 10:
+            {
                 if (!Real(value))
                     return false;
-                m_LwVertices.emplace_back().m_X = value;
+                // A vertex's other groups, and the next vertices, usually follow in this order:
+                // take them in one run, and leave whatever else comes to the general dispatch.
+                for (;;)
+                {
+                    LwVertex& vertex = m_LwVertices.emplace_back();
+                    vertex.m_X = value;
+                    if (m_Reader.TryReal(20, vertex.m_Y))
+                    {
+                        if (m_Reader.TryReal(40, vertex.m_Start))
+                            vertex.m_HasStart = m_LwWidths = true;
+                        if (m_Reader.TryReal(41, vertex.m_End))
+                            vertex.m_HasEnd = m_LwWidths = true;
+                        if (m_Reader.TryReal(42, vertex.m_Bulge))
+                            m_LwBulges = true;
+                    }
+                    if (!m_Reader.TryReal(10, value))
+                        break;
+                }
                 break;
+            }
             case 20:
                 if (!Real(value))
                     return false;
@@ -982,7 +1080,8 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
             return false;
     }
 
-    entity.m_Layer = LayerIndex(m_LayerName);
+    if (!layered)
+        entity.m_Layer = LayerIndex("0");
     switch (entity.m_Kind)
     {
     case ODT_KIND_ARC:
@@ -1006,38 +1105,47 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block, 
 
     Block& owner = (entitiesSection && entity.m_PaperSpace == 1) ? m_Drawing.PaperSpace()
                                                                  : m_Drawing.m_Blocks[block];
-    KitEntity& stored = owner.m_List.m_Entities.Append(entity);
+    EntityHead* stored = owner.m_List.m_Entities.Append(m_Drawing.m_Arena, entity,
+                                                        m_Drawing.DataSizeOf(entity.m_Kind));
     if (entity.m_Kind == ODT_KIND_INSERT)
     {
         const std::uint32_t ownerIndex = (&owner == &m_Drawing.PaperSpace()) ? 1u : block;
-        m_Inserts.push_back({&stored, m_Drawing.Intern(m_BlockName), ownerIndex});
+        m_Inserts.push_back({stored, m_Drawing.Intern(m_BlockName), ownerIndex});
     }
     return true;
 }
 
-template <class Reader>
-bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
+template <class Reader> bool DxfParser<Reader>::Point(double* point, int axis, int code)
+{
+    if (!Real(point[axis]))
+        return false;
+    if (axis == 0 && m_Reader.TryReal(code + 10, point[1]))
+        m_Reader.TryReal(code + 20, point[2]);
+    return true;
+}
+
+template <class Reader> bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
 {
     OdtEntityData& data = entity.m_Data;
     // Point groups: 10..13 are x of the first to fourth point, 20..23 y, 30..33 z.
     const bool point = code >= 10 && code <= 39;
-    const int axis = code / 10 - 1;
-    const int which = code % 10;
+    const int axis = point ? k_PointAxis[code - 10] : 0;
+    const int which = point ? k_PointWhich[code - 10] : 0;
     switch (entity.m_Kind)
     {
     case ODT_KIND_LINE:
         if (point && which <= 1)
-            return Real(which == 0 ? data.line.pt0[axis] : data.line.pt1[axis]);
+            return Point(which == 0 ? data.line.pt0 : data.line.pt1, axis, code);
         if (code == 39)
             return Real(data.line.thickness);
         return true;
     case ODT_KIND_POINT:
         if (point && which == 0)
-            return Real(data.point.pt0[axis]);
+            return Point(data.point.pt0, axis, code);
         return true;
     case ODT_KIND_CIRCLE:
         if (point && which == 0)
-            return Real(data.circle.pt0[axis]);
+            return Point(data.circle.pt0, axis, code);
         if (code == 40)
             return Real(data.circle.radius);
         if (code == 39)
@@ -1045,7 +1153,7 @@ bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
         return true;
     case ODT_KIND_ARC:
         if (point && which == 0)
-            return Real(data.arc.pt0[axis]);
+            return Point(data.arc.pt0, axis, code);
         if (code == 40)
             return Real(data.arc.radius);
         if (code == 50)
@@ -1057,7 +1165,7 @@ bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
         return true;
     case ODT_KIND_ELLIPSE:
         if (point && which <= 1)
-            return Real(which == 0 ? data.ellipse.pt0[axis] : data.ellipse.pt1offset[axis]);
+            return Point(which == 0 ? data.ellipse.pt0 : data.ellipse.pt1offset, axis, code);
         if (code == 40)
             return Real(data.ellipse.minortomajor);
         if (code == 41)
@@ -1073,14 +1181,14 @@ bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
             double* corners[] = {data.solid.pt0, data.solid.pt1, data.solid.pt2, data.solid.pt3};
             if (which == 3)
                 m_HasFourthCorner = true;
-            return Real(corners[which][axis]);
+            return Point(corners[which], axis, code);
         }
         if (code == 39)
             return Real(data.solid.thickness);
         return true;
     case ODT_KIND_POLYLINE:
         if (point && which == 0)
-            return Real(data.polyline.pt0[axis]);
+            return Point(data.polyline.pt0, axis, code);
         if (code == 40)
             return Real(data.polyline.defstartwidth);
         if (code == 41)
@@ -1094,7 +1202,7 @@ bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
         return true;
     case ODT_KIND_VERTEX:
         if (point && which == 0)
-            return Real(data.vertex.pt0[axis]);
+            return Point(data.vertex.pt0, axis, code);
         if (code == 40)
         {
             data.vertex.hasstartwidth = 1;
@@ -1112,7 +1220,7 @@ bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
         return true;
     case ODT_KIND_INSERT:
         if (point && which == 0)
-            return Real(data.insert.pt0[axis]);
+            return Point(data.insert.pt0, axis, code);
         switch (code)
         {
         case 2:
@@ -1142,8 +1250,7 @@ bool DxfParser<Reader>::EntityField(KitEntity& entity, int code)
     }
 }
 
-template <class Reader>
-void DxfParser<Reader>::StoreLwPolyline(KitEntity& entity)
+template <class Reader> void DxfParser<Reader>::StoreLwPolyline(KitEntity& entity)
 {
     OdtLwPolylineData& data = entity.m_Data.lwpolyline;
     int flags = 0;
@@ -1168,7 +1275,13 @@ void DxfParser<Reader>::StoreLwPolyline(KitEntity& entity)
         return;
     }
     const std::size_t perVertex = 2 + (m_LwBulges ? 1 : 0) + (m_LwWidths ? 2 : 0);
-    double* values = m_Drawing.m_Values.Allocate(kept * perVertex);
+    // The descriptor and its doubles in one piece of the arena.
+    constexpr std::size_t k_Descriptor = (sizeof(OdtBlobData) + 15) & ~std::size_t(15);
+    void* memory = m_Drawing.m_Arena.Allocate(k_Descriptor + kept * perVertex * sizeof(double));
+    auto* blob = static_cast<OdtBlobData*>(memory);
+    auto* values = reinterpret_cast<double*>(static_cast<unsigned char*>(memory) + k_Descriptor);
+    blob->m_Values = values;
+    blob->m_Count = kept * perVertex;
     double* out = values;
     for (std::size_t i = 0; i < kept; ++i)
     {
@@ -1184,7 +1297,7 @@ void DxfParser<Reader>::StoreLwPolyline(KitEntity& entity)
             *out++ = vertex.m_HasEnd ? vertex.m_End : data.constwidth;
         }
     }
-    data.vertexdata = &m_Drawing.m_Blobs.emplace_back(OdtBlobData{values, kept * perVertex});
+    data.vertexdata = blob;
 }
 
 } // namespace

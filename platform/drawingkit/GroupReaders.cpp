@@ -2,24 +2,21 @@
 #include "GroupReaders.h"
 
 #include "KitState.h"
+#include "ParseNumber.h"
 
-#include <charconv>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kit
 {
 namespace
 {
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // A short, printable quote of file text for an error message.
 std::string Quote(std::string_view text)
@@ -47,17 +44,111 @@ std::string Quote(std::string_view text)
     return quoted + "\"";
 }
 
-// Group codes a DXF file can hold; anything else is a value where a code belongs.
-constexpr int k_MaxGroupCode = 1071;
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Blocks
+
+namespace
+{
+
+constexpr std::size_t k_BlockSize = std::size_t(1) << 20;
+
+// The first CR or LF in [p, end), or end; may read up to ByteWindow::k_Padding bytes past end.
+const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; p < end; p += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        if (mask != 0)
+        {
+            const unsigned char* hit = p + __builtin_ctz(mask);
+            return hit < end ? hit : end;
+        }
+    }
+    return end;
+#else
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+#endif
+}
 
 } // namespace
+
+ByteWindow::ByteWindow(FILE* file, std::uint64_t offset)
+    : m_File(file), m_Buffer(static_cast<unsigned char*>(std::malloc(k_BlockSize + k_Padding))),
+      m_Capacity(k_BlockSize), m_BufferOffset(offset)
+{
+    if (m_Buffer)
+        std::memset(m_Buffer, 0, k_BlockSize + k_Padding);
+}
+
+ByteWindow::~ByteWindow()
+{
+    GetHooks_G().freeMemory(m_Buffer);
+}
+
+bool ByteWindow::Refill()
+{
+    if (m_Eof || !m_Buffer)
+        return false;
+    const std::size_t kept = m_Valid - m_Position;
+    if (m_Position > 0)
+    {
+        // The kept tail moves to the front; the hook copies only regions that do not overlap.
+        if (kept <= m_Position)
+            GetHooks_G().memCopy(m_Buffer, m_Buffer + m_Position, kept);
+        else
+            std::memmove(m_Buffer, m_Buffer + m_Position, kept);
+        m_BufferOffset += m_Position;
+        m_Position = 0;
+        m_Valid = kept;
+    }
+    if (m_Valid == m_Capacity)
+    {
+        // One value larger than the window (a long string or line): grow, within the bound.
+        if (m_Capacity > k_MaxValueLength)
+            return false;
+        const std::size_t capacity = m_Capacity * 2;
+        auto* grown = static_cast<unsigned char*>(std::malloc(capacity + k_Padding));
+        if (!grown)
+            return false;
+        std::memset(grown + m_Valid, 0, capacity + k_Padding - m_Valid);
+        GetHooks_G().memCopy(grown, m_Buffer, m_Valid);
+        GetHooks_G().freeMemory(m_Buffer);
+        m_Buffer = grown;
+        m_Capacity = capacity;
+    }
+    const std::size_t got = std::fread(m_Buffer + m_Valid, 1, m_Capacity - m_Valid, m_File);
+    if (got == 0)
+    {
+        m_Eof = true;
+        m_ReadError = std::ferror(m_File) != 0;
+        return false;
+    }
+    m_Valid += got;
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text
 
 TextGroupReader::TextGroupReader(FILE* file)
-    : m_File(file), m_Buffer(static_cast<char*>(std::malloc(k_BufferSize)))
+    : m_File(file), m_ReadLine(GetHooks_G().readLine),
+      m_Blocks(m_ReadLine == GetDefaultHooks_G().readLine), m_Window(file, 0)
 {
+    if (!m_Blocks)
+    {
+        m_Buffer = static_cast<char*>(std::malloc(k_BufferSize + k_ValuePadding));
+        if (m_Buffer)
+            std::memset(m_Buffer, 0, k_BufferSize + k_ValuePadding);
+    }
 }
 
 TextGroupReader::~TextGroupReader()
@@ -65,13 +156,63 @@ TextGroupReader::~TextGroupReader()
     GetHooks_G().freeMemory(m_Buffer);
 }
 
-bool TextGroupReader::ReadLine(std::string_view& line)
+bool TextGroupReader::BlockLine(std::string_view& line)
 {
-    const OdtReadLineHook readLine = GetHooks_G().readLine;
-    auto ends = [](const char* text, std::size_t length) {
-        return length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r');
-    };
-    if (!readLine(m_Buffer, k_BufferSize, m_File))
+    for (;;)
+    {
+        const unsigned char* begin = m_Window.Data();
+        const std::size_t held = m_Window.Held();
+        const unsigned char* stop = FindLineEnd(begin, begin + held);
+        if (stop != begin + held)
+        {
+            const auto length = static_cast<std::size_t>(stop - begin);
+            if (length > k_MaxValueLength)
+            {
+                m_TooLong = true;
+                return false;
+            }
+            std::size_t used = length + 1;
+            if (used == held && m_Window.Refill())
+                continue; // the line end's partner may come next: look again with more held
+            if (used < m_Window.Held())
+            {
+                const unsigned char partner = begin[used];
+                if (partner != *stop && (partner == '\n' || partner == '\r'))
+                    ++used;
+            }
+            line = std::string_view(reinterpret_cast<const char*>(begin), length);
+            m_Window.Skip(used);
+            ++m_Line;
+            return true;
+        }
+        if (held > k_MaxValueLength)
+        {
+            m_TooLong = true;
+            return false;
+        }
+        if (m_Window.Refill())
+            continue;
+        if (!m_Window.AtEnd())
+        {
+            m_TooLong = !m_Window.OutOfMemory();
+            return false;
+        }
+        if (held == 0)
+            return false;
+        line = std::string_view(reinterpret_cast<const char*>(begin),
+                                held); // the last line has no end
+        m_Window.Skip(held);
+        ++m_Line;
+        return true;
+    }
+}
+
+bool TextGroupReader::HookLine(std::string_view& line)
+{
+    const OdtReadLineHook readLine = m_ReadLine;
+    auto ends = [](const char* text, std::size_t length)
+    { return length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'); };
+    if (!m_Buffer || !readLine(m_Buffer, k_BufferSize, m_File))
         return false;
     ++m_Line;
     m_Buffer[k_BufferSize - 1] = '\0'; // whatever the hook did, the text ends inside the buffer
@@ -101,49 +242,90 @@ bool TextGroupReader::ReadLine(std::string_view& line)
     }
     while (!m_Long.empty() && (m_Long.back() == '\n' || m_Long.back() == '\r'))
         m_Long.pop_back();
-    line = m_Long;
+    const std::size_t size = m_Long.size();
+    m_Long.append(k_ValuePadding, '\0');
+    line = std::string_view(m_Long.data(), size);
     return true;
 }
 
-ReadStatus TextGroupReader::Next(Group& group)
+ReadStatus TextGroupReader::TooLong()
 {
+    m_Message = "line " + std::to_string(m_Line + 1) + ": line longer than " +
+                std::to_string(k_MaxValueLength) + " bytes";
+    return ReadStatus::k_Bad;
+}
+
+ReadStatus TextGroupReader::NextSlow(Group& group)
+{
+    if (m_Blocks && m_Line > 0)
+    {
+        // Most pairs: a code line of three characters ("  0", " 10", "330") and a value line,
+        // both wholly in the window.
+        const unsigned char* p = m_Window.Data();
+        const std::size_t held = m_Window.Held();
+        if (held > 5 && (p[3] == '\n' || p[3] == '\r'))
+        {
+            int code = 0;
+            int i = 0;
+            while (i < 3 && p[i] == ' ')
+                ++i;
+            bool digits = i < 3;
+            for (; i < 3; ++i)
+            {
+                const unsigned digit = static_cast<unsigned>(p[i] - '0');
+                digits = digits && digit <= 9;
+                code = code * 10 + static_cast<int>(digit);
+            }
+            std::size_t used = 4;
+            if ((p[4] == '\n' || p[4] == '\r') && p[4] != p[3])
+                ++used;
+            const unsigned char* value = p + used;
+            const unsigned char* stop = FindLineEnd(value, p + held);
+            if (digits && stop + 1 < p + held)
+            {
+                std::size_t after = static_cast<std::size_t>(stop - p) + 1;
+                if ((stop[1] == '\n' || stop[1] == '\r') && stop[1] != stop[0])
+                    ++after;
+                m_PairLine = m_Line + 1;
+                m_Line += 2;
+                group.m_Code = code;
+                group.m_Type = ValueType::k_Text;
+                group.m_Text = std::string_view(reinterpret_cast<const char*>(value),
+                                                static_cast<std::size_t>(stop - value));
+                m_Window.Skip(after);
+                return ReadStatus::k_Pair;
+            }
+        }
+    }
     std::string_view line;
     if (!ReadLine(line))
-    {
-        if (m_TooLong)
-        {
-            m_Message = "line " + std::to_string(m_Line + 1) + ": line longer than " +
-                        std::to_string(k_MaxValueLength) + " bytes";
-            return ReadStatus::k_Bad;
-        }
-        return ReadStatus::k_End;
-    }
+        return m_TooLong ? TooLong() : ReadStatus::k_End;
     m_PairLine = m_Line;
     if (m_Line == 1 && line.starts_with("\xEF\xBB\xBF"))
         line.remove_prefix(3); // a byte-order mark some writers put first
-    const std::string_view codeText = TrimBlanks(line);
-    int code = -1;
-    const auto [end, error] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-    if (error != std::errc() || end != codeText.data() + codeText.size() || codeText.empty())
+    // The code: digits with blanks either side, e.g. "  0" or " 10".
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    int code = 0;
+    int digits = 0;
+    for (; p != end && static_cast<unsigned>(*p - '0') <= 9 && digits < 6; ++p, ++digits)
+        code = code * 10 + (*p - '0');
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (digits == 0 || p != end)
     {
         m_Message = Where() + ": expected a group code, found " + Quote(line);
         return ReadStatus::k_Bad;
     }
-    if (code < 0 || code > k_MaxGroupCode)
+    if (code > k_MaxGroupCode)
     {
         m_Message = Where() + ": group code " + std::to_string(code) + " out of range";
         return ReadStatus::k_Bad;
     }
     if (!ReadLine(line))
-    {
-        if (m_TooLong)
-        {
-            m_Message = "line " + std::to_string(m_Line + 1) + ": line longer than " +
-                        std::to_string(k_MaxValueLength) + " bytes";
-            return ReadStatus::k_Bad;
-        }
-        return ReadStatus::k_Truncated;
-    }
+        return m_TooLong ? TooLong() : ReadStatus::k_Truncated;
     group.m_Code = code;
     group.m_Type = ValueType::k_Text;
     group.m_Text = line;
@@ -158,237 +340,130 @@ std::string TextGroupReader::Where() const
 // ---------------------------------------------------------------------------------------------
 // Binary
 
-namespace
-{
-
-constexpr std::size_t k_BinaryBufferSize = std::size_t(1) << 20;
-
-enum class BinaryType
-{
-    k_Unknown,
-    k_String,
-    k_Double,
-    k_Int16,
-    k_Int32,
-    k_Int64,
-    k_Byte,
-    k_Chunk
-};
-
-BinaryType TypeOfCode(int code)
-{
-    if ((code >= 0 && code <= 9) || (code >= 100 && code <= 109) || (code >= 300 && code <= 309) ||
-        (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
-        (code >= 410 && code <= 419) || (code >= 430 && code <= 439) ||
-        (code >= 470 && code <= 481) || code == 999 || (code >= 1000 && code <= 1003) ||
-        (code >= 1005 && code <= 1009))
-        return BinaryType::k_String;
-    if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
-        (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
-        return BinaryType::k_Double;
-    if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289) ||
-        (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
-        (code >= 1060 && code <= 1070))
-        return BinaryType::k_Int16;
-    if ((code >= 90 && code <= 99) || (code >= 420 && code <= 429) || (code >= 440 && code <= 459) ||
-        code == 1071)
-        return BinaryType::k_Int32;
-    if (code >= 160 && code <= 169)
-        return BinaryType::k_Int64;
-    if (code >= 290 && code <= 299)
-        return BinaryType::k_Byte;
-    if ((code >= 310 && code <= 319) || code == 1004)
-        return BinaryType::k_Chunk;
-    return BinaryType::k_Unknown;
-}
-
-template <class T>
-T LoadLittleEndian(const unsigned char* bytes)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-    T result;
-    if constexpr (sizeof(T) == 8)
-        std::memcpy(&result, &value, 8);
-    else
-        result = static_cast<T>(value);
-    return result;
-}
-
-} // namespace
-
-BinaryGroupReader::BinaryGroupReader(FILE* file, std::uint64_t offset)
-    : m_File(file), m_Buffer(static_cast<unsigned char*>(std::malloc(k_BinaryBufferSize))),
-      m_Capacity(k_BinaryBufferSize), m_BufferOffset(offset)
-{
-}
-
-BinaryGroupReader::~BinaryGroupReader()
-{
-    GetHooks_G().freeMemory(m_Buffer);
-}
-
-bool BinaryGroupReader::Refill()
-{
-    if (m_Eof)
-        return false;
-    const std::size_t kept = m_Valid - m_Position;
-    if (m_Position > 0)
-    {
-        // The kept tail moves to the front; the hook copies only regions that do not overlap.
-        if (kept <= m_Position)
-            GetHooks_G().memCopy(m_Buffer, m_Buffer + m_Position, kept);
-        else
-            std::memmove(m_Buffer, m_Buffer + m_Position, kept);
-        m_BufferOffset += m_Position;
-        m_Position = 0;
-        m_Valid = kept;
-    }
-    if (m_Valid == m_Capacity)
-    {
-        // One value larger than the buffer (a long string): grow, within the value bound.
-        if (m_Capacity >= k_MaxValueLength + 16)
-            return false;
-        const std::size_t capacity = m_Capacity * 2;
-        auto* grown = static_cast<unsigned char*>(std::malloc(capacity));
-        if (!grown)
-            return false;
-        GetHooks_G().memCopy(grown, m_Buffer, m_Valid);
-        GetHooks_G().freeMemory(m_Buffer);
-        m_Buffer = grown;
-        m_Capacity = capacity;
-    }
-    const std::size_t got = std::fread(m_Buffer + m_Valid, 1, m_Capacity - m_Valid, m_File);
-    if (got == 0)
-    {
-        m_Eof = true;
-        m_ReadError = std::ferror(m_File) != 0;
-        return false;
-    }
-    m_Valid += got;
-    return true;
-}
-
-bool BinaryGroupReader::Ensure(std::size_t count)
-{
-    while (m_Valid - m_Position < count)
-        if (!Refill())
-            return false;
-    return true;
-}
-
 ReadStatus BinaryGroupReader::Bad(std::string text)
 {
     m_Message = Where() + ": " + std::move(text);
     return ReadStatus::k_Bad;
 }
 
-ReadStatus BinaryGroupReader::Next(Group& group)
+ReadStatus BinaryGroupReader::String(Group& group)
 {
-    if (!m_Buffer)
+    std::size_t searched = 0;
+    for (;;)
+    {
+        const std::size_t held = m_Window.Held();
+        const void* nul = std::memchr(m_Window.Data() + searched, 0, held - searched);
+        if (nul)
+        {
+            const auto length =
+                static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - m_Window.Data());
+            if (length > k_MaxValueLength)
+                return Bad("string longer than " + std::to_string(k_MaxValueLength) + " bytes");
+            group.m_Type = ValueType::k_String;
+            group.m_Text = std::string_view(reinterpret_cast<const char*>(m_Window.Data()), length);
+            m_Window.Skip(length + 1);
+            return ReadStatus::k_Pair;
+        }
+        searched = held;
+        if (held > k_MaxValueLength || !m_Window.Refill())
+        {
+            if (m_Window.AtEnd())
+                return ReadStatus::k_Truncated;
+            return Bad("string longer than " + std::to_string(k_MaxValueLength) + " bytes");
+        }
+    }
+}
+
+ReadStatus BinaryGroupReader::NextSlow(Group& group)
+{
+    using namespace reader_detail;
+    if (m_Window.OutOfMemory())
         return ReadStatus::k_Bad;
-    if (!Ensure(1))
+    if (!m_Window.Ensure(1))
         return ReadStatus::k_End;
-    m_PairOffset = m_BufferOffset + m_Position;
+    m_PairOffset = m_Window.Offset();
     if (m_CodeWidth == 0)
     {
         // The first pair is 0 SECTION: a second zero byte can only be the high byte of a
         // two-byte code, since no value starts with a NUL.
-        m_CodeWidth = (Ensure(2) && m_Buffer[m_Position] == 0 && m_Buffer[m_Position + 1] == 0) ? 2 : 1;
+        m_CodeWidth =
+            (m_Window.Ensure(2) && m_Window.Data()[0] == 0 && m_Window.Data()[1] == 0) ? 2 : 1;
     }
+    // The longest fixed-size pair: an escaped code and an 8-byte value. Near the end of the
+    // file fewer may be there; each read below checks what it needs.
+    m_Window.Ensure(11);
     int code;
     if (m_CodeWidth == 2)
     {
-        if (!Ensure(2))
+        if (m_Window.Held() < 2)
             return ReadStatus::k_Truncated;
-        code = LoadLittleEndian<std::int16_t>(m_Buffer + m_Position);
-        m_Position += 2;
+        code = LoadLittleEndian<std::int16_t>(m_Window.Data());
+        m_Window.Skip(2);
     }
     else
     {
-        code = m_Buffer[m_Position++];
+        code = m_Window.Data()[0];
+        m_Window.Skip(1);
         if (code == 255)
         {
-            if (!Ensure(2))
+            if (m_Window.Held() < 2)
                 return ReadStatus::k_Truncated;
-            code = LoadLittleEndian<std::int16_t>(m_Buffer + m_Position);
-            m_Position += 2;
+            code = LoadLittleEndian<std::int16_t>(m_Window.Data());
+            m_Window.Skip(2);
         }
     }
     group.m_Code = code;
+    const unsigned char* value = m_Window.Data();
+    const std::size_t held = m_Window.Held();
     switch (TypeOfCode(code))
     {
     case BinaryType::k_Unknown:
         return Bad("group code " + std::to_string(code) + " has no known value type");
     case BinaryType::k_String:
-    {
-        std::size_t searched = 0;
-        for (;;)
-        {
-            const std::size_t held = m_Valid - m_Position;
-            const void* nul = std::memchr(m_Buffer + m_Position + searched, 0, held - searched);
-            if (nul)
-            {
-                const auto length = static_cast<std::size_t>(
-                    static_cast<const unsigned char*>(nul) - (m_Buffer + m_Position));
-                group.m_Type = ValueType::k_String;
-                group.m_Text = std::string_view(reinterpret_cast<char*>(m_Buffer + m_Position), length);
-                m_Position += length + 1;
-                return ReadStatus::k_Pair;
-            }
-            searched = held;
-            if (held > k_MaxValueLength)
-                return Bad("string longer than " + std::to_string(k_MaxValueLength) + " bytes");
-            if (!Refill())
-                return m_Eof ? ReadStatus::k_Truncated
-                             : Bad("string longer than " + std::to_string(k_MaxValueLength) + " bytes");
-        }
-    }
+        return String(group);
     case BinaryType::k_Double:
-        if (!Ensure(8))
+        if (held < 8)
             return ReadStatus::k_Truncated;
         group.m_Type = ValueType::k_Real;
-        group.m_Real = LoadLittleEndian<double>(m_Buffer + m_Position);
-        m_Position += 8;
+        group.m_Real = LoadLittleEndian<double>(value);
+        m_Window.Skip(8);
         return ReadStatus::k_Pair;
     case BinaryType::k_Int16:
-        if (!Ensure(2))
+        if (held < 2)
             return ReadStatus::k_Truncated;
         group.m_Type = ValueType::k_Integer;
-        group.m_Integer = LoadLittleEndian<std::int16_t>(m_Buffer + m_Position);
-        m_Position += 2;
+        group.m_Integer = LoadLittleEndian<std::int16_t>(value);
+        m_Window.Skip(2);
         return ReadStatus::k_Pair;
     case BinaryType::k_Int32:
-        if (!Ensure(4))
+        if (held < 4)
             return ReadStatus::k_Truncated;
         group.m_Type = ValueType::k_Integer;
-        group.m_Integer = LoadLittleEndian<std::int32_t>(m_Buffer + m_Position);
-        m_Position += 4;
+        group.m_Integer = LoadLittleEndian<std::int32_t>(value);
+        m_Window.Skip(4);
         return ReadStatus::k_Pair;
     case BinaryType::k_Int64:
-        if (!Ensure(8))
+        if (held < 8)
             return ReadStatus::k_Truncated;
         group.m_Type = ValueType::k_Integer;
-        group.m_Integer = LoadLittleEndian<std::int64_t>(m_Buffer + m_Position);
-        m_Position += 8;
+        group.m_Integer = LoadLittleEndian<std::int64_t>(value);
+        m_Window.Skip(8);
         return ReadStatus::k_Pair;
     case BinaryType::k_Byte:
-        if (!Ensure(1))
+        if (held < 1)
             return ReadStatus::k_Truncated;
         group.m_Type = ValueType::k_Integer;
-        group.m_Integer = m_Buffer[m_Position++];
+        group.m_Integer = value[0];
+        m_Window.Skip(1);
         return ReadStatus::k_Pair;
     case BinaryType::k_Chunk:
     {
-        if (!Ensure(1))
+        if (held < 1 || !m_Window.Ensure(1 + std::size_t(m_Window.Data()[0])))
             return ReadStatus::k_Truncated;
-        const std::size_t length = m_Buffer[m_Position];
-        if (!Ensure(1 + length))
-            return ReadStatus::k_Truncated;
+        const std::size_t length = m_Window.Data()[0];
         group.m_Type = ValueType::k_Chunk;
-        group.m_Text = std::string_view(reinterpret_cast<char*>(m_Buffer + m_Position + 1), length);
-        m_Position += 1 + length;
+        group.m_Text = std::string_view(reinterpret_cast<const char*>(m_Window.Data() + 1), length);
+        m_Window.Skip(1 + length);
         return ReadStatus::k_Pair;
     }
     }

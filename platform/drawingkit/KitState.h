@@ -15,15 +15,16 @@ class CodePageTables;
 
 struct KitState
 {
-    OdtHooks m_Hooks{};                     // every member set (defaults fill the gaps)
-    bool m_Started = false;                 // odtInitialize succeeded
-    bool m_DxfReader = false;               // odtInitDxfReader ran
-    bool m_DwgReader = false;               // odtInitDwgReader ran
+    OdtHooks m_Hooks{};                      // every member set (defaults fill the gaps)
+    bool m_Started = false;                  // odtInitialize succeeded
+    bool m_DxfReader = false;                // odtInitDxfReader ran
+    bool m_DwgReader = false;                // odtInitDwgReader ran
     std::unique_ptr<CodePageTables> m_Pages; // from the data file; null while stopped
     int m_LastError = ODT_ERR_NONE;
-    std::string m_LastText;                  // full text of the last failure
-    std::string m_TextScratch;               // backs odtGetErrorText's answer
+    std::string m_LastText;                           // full text of the last failure
+    std::string m_TextScratch;                        // backs odtGetErrorText's answer
     std::unordered_set<const OdtDrawing*> m_Drawings; // live drawings
+    const OdtDrawing* m_LastLive = nullptr;           // the drawing last found among them
 
     KitState();
     ~KitState();
@@ -45,6 +46,9 @@ const OdtHooks& GetDefaultHooks_G();
 OdtHooks CompleteHooks_G(const OdtHooks* hooks);
 
 // The installed hooks, for the readers.
-inline const OdtHooks& GetHooks_G() { return GetKit_G().m_Hooks; }
+inline const OdtHooks& GetHooks_G()
+{
+    return GetKit_G().m_Hooks;
+}
 
 } // namespace kit

@@ -143,7 +143,8 @@ TEST_P(Blocks, InsertFieldsAndNestedBlocks)
     EXPECT_EQ(outer.rowspacing, 5.0);
 
     OdtBlockHeader block{};
-    ASSERT_EQ(odtGetBlockHeaderByHandle(drawing.get(), outer.blockheader, &block), 1) << LastErrorText();
+    ASSERT_EQ(odtGetBlockHeaderByHandle(drawing.get(), outer.blockheader, &block), 1)
+        << LastErrorText();
     EXPECT_STREQ(block.name, "OUTER");
     const auto outerList = ListEntities(drawing.get(), outer.blockheader);
     // BLOCK first, ENDBLK last; the INSERT of OUTER inside OUTER is cut, the nested one kept.
@@ -226,7 +227,8 @@ TEST_P(Blocks, OwnHandlesAreUniqueAndNonZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, Blocks, ::testing::ValuesIn(k_AllForms),
-                         [](const ::testing::TestParamInfo<Form>& info) { return FormName(info.param); });
+                         [](const ::testing::TestParamInfo<Form>& info)
+                         { return FormName(info.param); });
 
 // A chain of blocks each inserting the next, deeper than anyone draws: the references stop at
 // a bounded depth so that callers that recurse into blocks stay bounded too.

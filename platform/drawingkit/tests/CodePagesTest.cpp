@@ -44,23 +44,19 @@ TEST(CodePages, BytesThroughPages)
         std::uint16_t m_Wide;
     };
     const Case cases[] = {
-        {"ansi_1252", 0xE9, 1, 0x00E9},  // e acute
-        {"ansi_1252", 0x80, 1, 0x20AC},  // euro sign
-        {"ansi_1252", 0x81, 0, 0},       // left undefined by the page
-        {"iso8859-1", 0xE9, 1, 0x00E9},
-        {"dos850", 0x82, 1, 0x00E9},
-        {"dos437", 0xE1, 1, 0x00DF},     // sharp s
-        {"ansi_1251", 0xC0, 1, 0x0410},  // Cyrillic A
-        {"iso8859-7", 0xC1, 1, 0x0391},  // Greek Alpha
-        {"mac-roman", 0x8E, 1, 0x00E9},
-        {"ascii", 0x41, 1, 0x0041},
-        {"ascii", 0xE9, 0, 0},
-        {"undefined", 0x41, 0, 0},
-        {"ansi_932", 0x41, 1, 0x0041},   // double-byte pages map single bytes
-        {"ansi_932", 0xB1, 1, 0xFF71},   // half-width katakana
-        {"ansi_932", 0x82, 0, 0},        // a lead byte alone is no character
-        {"ansi_936", 0xB0, 0, 0},
-        {"big5", 0x30, 1, 0x0030},
+        {"ansi_1252", 0xE9, 1, 0x00E9}, // e acute
+        {"ansi_1252", 0x80, 1, 0x20AC}, // euro sign
+        {"ansi_1252", 0x81, 0, 0},      // left undefined by the page
+        {"iso8859-1", 0xE9, 1, 0x00E9}, {"dos850", 0x82, 1, 0x00E9},
+        {"dos437", 0xE1, 1, 0x00DF},    // sharp s
+        {"ansi_1251", 0xC0, 1, 0x0410}, // Cyrillic A
+        {"iso8859-7", 0xC1, 1, 0x0391}, // Greek Alpha
+        {"mac-roman", 0x8E, 1, 0x00E9}, {"ascii", 0x41, 1, 0x0041},
+        {"ascii", 0xE9, 0, 0},          {"undefined", 0x41, 0, 0},
+        {"ansi_932", 0x41, 1, 0x0041}, // double-byte pages map single bytes
+        {"ansi_932", 0xB1, 1, 0xFF71}, // half-width katakana
+        {"ansi_932", 0x82, 0, 0},      // a lead byte alone is no character
+        {"ansi_936", 0xB0, 0, 0},       {"big5", 0x30, 1, 0x0030},
     };
     for (const Case& c : cases)
     {
@@ -88,7 +84,8 @@ TEST(CodePages, AsciiLettersThroughEveryPageThatMapsThem)
         for (char c : text)
         {
             std::uint16_t wide = 0;
-            ASSERT_EQ(odtMapChar(page, static_cast<unsigned char>(c), &wide), 1) << odtGetCodePageName(page);
+            ASSERT_EQ(odtMapChar(page, static_cast<unsigned char>(c), &wide), 1)
+                << odtGetCodePageName(page);
             EXPECT_EQ(wide, static_cast<std::uint16_t>(c)) << odtGetCodePageName(page);
         }
     }
@@ -126,7 +123,8 @@ TEST(CodePages, StartRefusedWithoutAnIntactDataFile)
         const std::string path = WriteFile(std::string(c.m_Name) + "_adinit.dat", c.m_Bytes);
         EXPECT_EQ(odtInitialize(path.c_str()), 0) << c.m_Name;
         EXPECT_EQ(odtGetLastError(), ODT_ERR_DATA_FILE) << c.m_Name;
-        EXPECT_NE(LastErrorText().find(c.m_Text), std::string::npos) << c.m_Name << ": " << LastErrorText();
+        EXPECT_NE(LastErrorText().find(c.m_Text), std::string::npos)
+            << c.m_Name << ": " << LastErrorText();
     }
     EXPECT_EQ(odtInitialize("/no/such/folder/adinit.dat"), 0);
     EXPECT_NE(LastErrorText().find("cannot be opened"), std::string::npos);

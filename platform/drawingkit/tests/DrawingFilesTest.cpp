@@ -68,16 +68,19 @@ std::vector<Seen> Walk(OdtDrawing* drawing, int lwKind)
         switch (entity.m_Header.kind)
         {
         case ODT_KIND_LINE:
-            one.m_Numbers = {data.line.pt0[0], data.line.pt0[1], data.line.pt1[0], data.line.pt1[1]};
+            one.m_Numbers = {data.line.pt0[0], data.line.pt0[1], data.line.pt1[0],
+                             data.line.pt1[1]};
             break;
         case ODT_KIND_CIRCLE:
             one.m_Numbers = {data.circle.pt0[0], data.circle.pt0[1], data.circle.radius};
             break;
         case ODT_KIND_ARC:
-            one.m_Numbers = {data.arc.pt0[0], data.arc.radius, data.arc.startangle, data.arc.endangle};
+            one.m_Numbers = {data.arc.pt0[0], data.arc.radius, data.arc.startangle,
+                             data.arc.endangle};
             break;
         case ODT_KIND_INSERT:
-            one.m_Numbers = {data.insert.pt0[0], data.insert.pt0[1], data.insert.xscale, data.insert.rotation};
+            one.m_Numbers = {data.insert.pt0[0], data.insert.pt0[1], data.insert.xscale,
+                             data.insert.rotation};
             break;
         case ODT_KIND_VERTEX:
             one.m_Numbers = {data.vertex.pt0[0], data.vertex.pt0[1], data.vertex.bulge};
@@ -94,7 +97,8 @@ std::vector<Seen> Walk(OdtDrawing* drawing, int lwKind)
 
 // Both twins were written from one drawing: text rounds numbers (old writers to a few
 // digits), binary keeps them exactly.
-void ExpectSameEntities(const std::vector<Seen>& text, const std::vector<Seen>& binary, const std::string& what)
+void ExpectSameEntities(const std::vector<Seen>& text, const std::vector<Seen>& binary,
+                        const std::string& what)
 {
     ASSERT_EQ(text.size(), binary.size()) << what;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -103,7 +107,8 @@ void ExpectSameEntities(const std::vector<Seen>& text, const std::vector<Seen>& 
         EXPECT_EQ(text[i].m_Layer, binary[i].m_Layer) << what << " entity " << i;
         ASSERT_EQ(text[i].m_Numbers.size(), binary[i].m_Numbers.size()) << what << " entity " << i;
         for (std::size_t k = 0; k < text[i].m_Numbers.size(); ++k)
-            EXPECT_NEAR(text[i].m_Numbers[k], binary[i].m_Numbers[k], 1e-5 * (1 + std::abs(binary[i].m_Numbers[k])))
+            EXPECT_NEAR(text[i].m_Numbers[k], binary[i].m_Numbers[k],
+                        1e-5 * (1 + std::abs(binary[i].m_Numbers[k])))
                 << what << " entity " << i << " number " << k;
     }
 }
@@ -115,7 +120,8 @@ TEST(DrawingFiles, SampleTwinsGiveTheSameEntities)
         GTEST_SKIP() << "no sample drawings at " << folder << "; the twins check is skipped";
     StartKit();
     int pairs = 0;
-    for (const char* version : {"AC1009", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})
+    for (const char* version :
+         {"AC1009", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})
     {
         const std::string base = (folder / ("sample_" + std::string(version))).string();
         const std::string textPath = base + "_ascii.dxf";
@@ -197,9 +203,11 @@ for version in ('R12', 'R2000', 'R2018'):
         EXPECT_EQ(pad[1].m_Header.kind, ODT_KIND_LINE);
         if (std::string(version) != "R12")
         {
-            const auto polylines = OfKind(ListEntities(text.get()), odtGetLwPolylineType(text.get()));
+            const auto polylines =
+                OfKind(ListEntities(text.get()), odtGetLwPolylineType(text.get()));
             ASSERT_EQ(polylines.size(), 1u);
-            EXPECT_EQ(polylines[0].m_Data.lwpolyline.flags & ODT_LWPLINE_CLOSED, ODT_LWPLINE_CLOSED);
+            EXPECT_EQ(polylines[0].m_Data.lwpolyline.flags & ODT_LWPLINE_CLOSED,
+                      ODT_LWPLINE_CLOSED);
             EXPECT_EQ(BlobValues(polylines[0].m_Data.lwpolyline),
                       (std::vector<double>{0, 0, 0.5, 0.1, 0.2, 1, 0, -0.25, 0, 0}));
         }

@@ -253,7 +253,8 @@ TEST_P(EntityRecords, HeaderVariables)
     EXPECT_EQ(header->endcaps, 1);
     EXPECT_EQ(header->joinstyle, 2);
     EXPECT_EQ(header->filletrad, 0.25);
-    EXPECT_EQ(header->isBinary, GetParam() == Form::k_Binary || GetParam() == Form::k_BinaryShortCodes);
+    EXPECT_EQ(header->isBinary,
+              GetParam() == Form::k_Binary || GetParam() == Form::k_BinaryShortCodes);
     // The CLASSES section lists LWPOLYLINE second: its kind is the second class number.
     EXPECT_EQ(odtGetLwPolylineType(drawing.get()), ODT_KIND_CLASS_BASE + 1);
 }
@@ -270,7 +271,8 @@ TEST_P(EntityRecords, SimpleKinds)
     EXPECT_EQ(lines[0].m_Header.handle, 0x40u);
     EXPECT_EQ(lines[0].m_Header.color, 1);
     EXPECT_STREQ(lines[0].m_Header.name, "LINE");
-    EXPECT_EQ((std::vector<double>{line.pt0[0], line.pt0[1], line.pt0[2], line.pt1[0], line.pt1[1], line.pt1[2]}),
+    EXPECT_EQ((std::vector<double>{line.pt0[0], line.pt0[1], line.pt0[2], line.pt1[0], line.pt1[1],
+                                   line.pt1[2]}),
               (std::vector<double>{1, 2, 3, 4, 5, 6}));
 
     const auto circles = OfKind(entities, ODT_KIND_CIRCLE);
@@ -415,11 +417,13 @@ TEST_P(EntityRecords, PaperSpaceHasItsOwnList)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, EntityRecords, ::testing::ValuesIn(k_AllForms),
-                         [](const ::testing::TestParamInfo<Form>& info) { return FormName(info.param); });
+                         [](const ::testing::TestParamInfo<Form>& info)
+                         { return FormName(info.param); });
 
 TEST(EntityRecords, HeaderDefaultsWhenAbsent)
 {
-    Loaded drawing(LoadPairs(ParsePairs("0 SECTION\n2 ENTITIES\n0 ENDSEC\n0 EOF\n"), Form::k_TextLf));
+    Loaded drawing(
+        LoadPairs(ParsePairs("0 SECTION\n2 ENTITIES\n0 ENDSEC\n0 EOF\n"), Form::k_TextLf));
     ASSERT_TRUE(drawing);
     const OdtHeader* header = odtGetHeader(drawing.get());
     // Extents that no valid box has, so that callers measure the drawing themselves.
@@ -443,17 +447,74 @@ TEST(EntityRecords, DwgCodePageNames)
         const char* m_Page;
     };
     const Case cases[] = {
-        {"ANSI_1252", "ansi_1252"}, {"dos850", "dos850"}, {"ANSI_932", "ansi_932"},
-        {"iso8859-1", "iso8859-1"}, {"MAC-ROMAN", "mac-roman"}, {"GB2312", "gb2312"},
+        {"ANSI_1252", "ansi_1252"},    {"dos850", "dos850"},       {"ANSI_932", "ansi_932"},
+        {"iso8859-1", "iso8859-1"},    {"MAC-ROMAN", "mac-roman"}, {"GB2312", "gb2312"},
         {"no such page", "undefined"}, {"", "undefined"},
     };
     for (const Case& c : cases)
     {
-        const std::string text = std::string("0 SECTION\n2 HEADER\n9 $DWGCODEPAGE\n3 ") + c.m_Written +
-                                 "\n0 ENDSEC\n0 EOF\n";
+        const std::string text = std::string("0 SECTION\n2 HEADER\n9 $DWGCODEPAGE\n3 ") +
+                                 c.m_Written + "\n0 ENDSEC\n0 EOF\n";
         Loaded drawing(LoadPairs(ParsePairs(text), Form::k_TextLf));
         ASSERT_TRUE(drawing) << c.m_Written;
-        EXPECT_STREQ(odtGetCodePageName(odtGetHeader(drawing.get())->dwgcodepage), c.m_Page) << c.m_Written;
+        EXPECT_STREQ(odtGetCodePageName(odtGetHeader(drawing.get())->dwgcodepage), c.m_Page)
+            << c.m_Written;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Drawings of several read blocks: line ends, CR LF partners and values fall on block
+// boundaries somewhere, and every form must still give the same entities.
+TEST(EntityRecords, LargeDrawingSameInEveryForm)
+{
+    Pairs pairs = ParsePairs("0 SECTION\n2 ENTITIES\n");
+    for (int i = 0; i < 40000; ++i)
+    {
+        pairs.push_back({0, "LINE"});
+        pairs.push_back({8, "Layer" + std::to_string(i % 13)});
+        for (int code : {10, 20, 11, 21})
+            pairs.push_back(
+                {code, std::to_string((i * 7919 + code * 104729) % 1000003 / 1000.0 - 500)});
+        if (i % 1000 == 0)
+            pairs.push_back({1, std::string(3000 + i, 'x')}); // values longer than the usual
+    }
+    pairs.push_back({0, "ENDSEC"});
+    pairs.push_back({0, "EOF"});
+    double expected = 0;
+    for (Form form : k_AllForms)
+    {
+        Loaded drawing(LoadPairs(pairs, form, "large.dxf"));
+        ASSERT_TRUE(drawing) << FormName(form);
+        const auto lines = ListEntities(drawing.get());
+        ASSERT_EQ(lines.size(), 40000u) << FormName(form);
+        double sum = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            sum += lines[i].m_Data.line.pt0[0] * static_cast<double>(i % 97) +
+                   lines[i].m_Data.line.pt1[1];
+        if (form == Form::k_TextLf)
+            expected = sum;
+        EXPECT_EQ(sum, expected) << FormName(form);
+        EXPECT_EQ(ListLayers(drawing.get()).size(), 13u) << FormName(form);
+    }
+}
+
+TEST(EntityRecords, ValueLargerThanAReadBlock)
+{
+    const std::string name(3 << 20, 'L'); // three times the read block
+    Pairs pairs = ParsePairs("0 SECTION\n2 ENTITIES\n0 LINE\n10 1.5\n0 ENDSEC\n0 EOF\n");
+    pairs.insert(pairs.begin() + 3, Pair{8, name});
+    for (Form form : {Form::k_TextCrLf, Form::k_Binary})
+    {
+        Loaded drawing(LoadPairs(pairs, form, "long.dxf"));
+        ASSERT_TRUE(drawing) << FormName(form);
+        const auto layers = ListLayers(drawing.get());
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_EQ(std::string(layers[0].name), name) << FormName(form);
+        EXPECT_EQ(ListEntities(drawing.get())[0].m_Data.line.pt0[0], 1.5) << FormName(form);
     }
 }
 

@@ -93,7 +93,8 @@ int CountedFree(void* memory)
     return odtGetDefaultHooks()->freeMemory(memory);
 }
 
-const OdtHooks k_Counted = {StingyReadLine, CountedLength, CountedOpen, CountedContinue, CountedCopy, CountedFree};
+const OdtHooks k_Counted = {StingyReadLine,  CountedLength, CountedOpen,
+                            CountedContinue, CountedCopy,   CountedFree};
 
 TEST(Hooks, KitReadsThroughInstalledHooks)
 {
@@ -102,8 +103,9 @@ TEST(Hooks, KitReadsThroughInstalledHooks)
     ASSERT_EQ(odtInitialize(DataFilePath().c_str()), 1) << LastErrorText();
     odtInitDxfReader();
     const std::string longName(3000, 'N'); // far longer than the stingy hook's pieces
-    const std::string path = WriteFile("d.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n" + longName +
-                                                    "\n 10\n1.5\n  0\nENDSEC\n  0\nEOF\n");
+    const std::string path =
+        WriteFile("d.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n" + longName +
+                               "\n 10\n1.5\n  0\nENDSEC\n  0\nEOF\n");
     Loaded drawing(odtLoadDrawing(path.c_str(), 1, 1));
     ASSERT_TRUE(drawing) << LastErrorText();
     const auto layers = ListLayers(drawing.get());
@@ -121,6 +123,40 @@ TEST(Hooks, KitReadsThroughInstalledHooks)
     EXPECT_EQ(odtGetLastError(), ODT_ERR_STOPPED);
     EXPECT_EQ(odtInitialize(DataFilePath().c_str()), 0);
     EXPECT_EQ(odtGetLastError(), ODT_ERR_STOPPED);
+    odtSetHooks(nullptr);
+}
+
+// A host's own read-line hook (here one that hands on to the default) sees every line ending.
+char* ForwardingReadLine(char* buffer, int length, FILE* file)
+{
+    ++s_Counts.m_Lines;
+    return odtGetDefaultHooks()->readLine(buffer, length, file);
+}
+
+TEST(Hooks, HostReadLineInEveryTextForm)
+{
+    const Pairs pairs =
+        ParsePairs("0 SECTION\n2 ENTITIES\n0 LINE\n8 Walls\n10 1.5\n20 -2\n11 3\n21 4\n"
+                   "0 CIRCLE\n10 0\n20 0\n40 2.25\n0 ENDSEC\n0 EOF\n");
+    OdtHooks hooks{};
+    hooks.readLine = ForwardingReadLine;
+    for (Form form : {Form::k_TextLf, Form::k_TextCrLf, Form::k_TextCr})
+    {
+        s_Counts = Counts{};
+        odtSetHooks(&hooks);
+        ASSERT_EQ(odtInitialize(DataFilePath().c_str()), 1);
+        odtInitDxfReader();
+        const std::string path =
+            WriteFile(std::string(FormName(form)) + ".dxf", Encode(pairs, form));
+        Loaded drawing(odtLoadDrawing(path.c_str(), 1, 1));
+        ASSERT_TRUE(drawing) << FormName(form) << ": " << LastErrorText();
+        const auto entities = ListEntities(drawing.get());
+        ASSERT_EQ(entities.size(), 2u) << FormName(form);
+        EXPECT_EQ(entities[0].m_Data.line.pt0[1], -2.0) << FormName(form);
+        EXPECT_EQ(entities[1].m_Data.circle.radius, 2.25) << FormName(form);
+        EXPECT_GE(s_Counts.m_Lines, static_cast<int>(pairs.size()) * 2)
+            << FormName(form); // a call per line
+    }
     odtSetHooks(nullptr);
 }
 

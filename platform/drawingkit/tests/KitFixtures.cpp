@@ -14,11 +14,16 @@ const char* FormName(Form form)
 {
     switch (form)
     {
-    case Form::k_TextLf: return "text_lf";
-    case Form::k_TextCrLf: return "text_crlf";
-    case Form::k_TextCr: return "text_cr";
-    case Form::k_Binary: return "binary";
-    case Form::k_BinaryShortCodes: return "binary_short_codes";
+    case Form::k_TextLf:
+        return "text_lf";
+    case Form::k_TextCrLf:
+        return "text_crlf";
+    case Form::k_TextCr:
+        return "text_cr";
+    case Form::k_Binary:
+        return "binary";
+    case Form::k_BinaryShortCodes:
+        return "binary_short_codes";
     }
     return "?";
 }
@@ -35,7 +40,8 @@ Pairs ParsePairs(const std::string& lines)
             continue;
         const std::size_t space = line.find(' ', start);
         const int code = std::stoi(line.substr(start, space - start));
-        pairs.push_back({code, space == std::string::npos ? std::string() : line.substr(space + 1)});
+        pairs.push_back(
+            {code, space == std::string::npos ? std::string() : line.substr(space + 1)});
     }
     return pairs;
 }
@@ -60,7 +66,8 @@ Width WidthOf(int code)
     auto in = [code](int low, int high) { return code >= low && code <= high; };
     if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
         return Width::k_Double;
-    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) ||
+        in(1060, 1070))
         return Width::k_Short;
     if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071)
         return Width::k_Long;
@@ -170,7 +177,7 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
 
 std::string DataFilePath()
 {
-    return std::string(KS_KIT_DIR) + "/adinit.dat";
+    return std::string(KS_DRAWINGKIT_DIR) + "/adinit.dat";
 }
 
 void StartKit()
@@ -184,7 +191,8 @@ void StartKit()
 OdtDrawing* LoadPairs(const Pairs& pairs, Form form, const std::string& name)
 {
     StartKit();
-    const std::string path = WriteFile(std::string(FormName(form)) + "_" + name, Encode(pairs, form));
+    const std::string path =
+        WriteFile(std::string(FormName(form)) + "_" + name, Encode(pairs, form));
     OdtDrawing* drawing = odtLoadDrawing(path.c_str(), 1, 1);
     if (!drawing)
         ADD_FAILURE() << FormName(form) << ": " << LastErrorText();

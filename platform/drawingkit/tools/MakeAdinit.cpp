@@ -86,7 +86,8 @@ int main(int argc, char** argv)
                 ok = true;
             }
             if (ok)
-                mapped[byte / 8] = static_cast<unsigned char>(mapped[byte / 8] | (1u << (byte % 8)));
+                mapped[byte / 8] =
+                    static_cast<unsigned char>(mapped[byte / 8] | (1u << (byte % 8)));
         }
         if (page.m_Iconv)
             iconv_close(converter);
