@@ -5,12 +5,14 @@
 
 #include "Arena.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // One entity as the reader builds it: everything odtGetNextEntity hands out, with the layer as
@@ -188,6 +190,9 @@ struct OdtDrawing
     std::deque<kit::Layer> m_Layers;
     kit::NameIndex m_LayerNames;
     std::unordered_map<OdtHandle, std::uint32_t> m_LayerHandles;
+    // Layer handles found lately, by handle (0 is no handle): walkers ask for the layer of
+    // every entity, and a drawing has few layers.
+    std::array<std::pair<OdtHandle, std::uint32_t>, 64> m_LayerHandleCache{};
     std::size_t m_LayerCursor = 0;
 
     std::deque<kit::Block> m_Blocks; // model space first, paper space second

@@ -83,21 +83,23 @@ const KindName* FindKind(std::string_view type)
 {
     static const auto s_Index = []
     {
-        std::array<std::vector<const KindName*>, 16 * 26> index;
+        // Each name with its length, so that a comparison needs no strlen.
+        std::array<std::vector<std::pair<std::string_view, const KindName*>>, 16 * 26> index;
         for (const KindName& kind : k_Kinds)
         {
             const std::string_view name = kind.m_Name;
             const char first = name[0] >= 'A' && name[0] <= 'Z' ? name[0] : 'A';
-            index[(name.size() % 16) * 26 + static_cast<std::size_t>(first - 'A')].push_back(&kind);
+            index[(name.size() % 16) * 26 + static_cast<std::size_t>(first - 'A')].emplace_back(
+                name, &kind);
         }
         return index;
     }();
     if (type.empty())
         return nullptr;
     const char first = type[0] >= 'A' && type[0] <= 'Z' ? type[0] : 'A';
-    for (const KindName* kind :
+    for (const auto& [name, kind] :
          s_Index[(type.size() % 16) * 26 + static_cast<std::size_t>(first - 'A')])
-        if (type == kind->m_Name)
+        if (type == name)
             return kind;
     return nullptr;
 }
@@ -226,9 +228,13 @@ private:
 
     // Work state of the entity being read.
     std::string m_LayerName;
-    std::string m_LastLayerName;
-    std::uint32_t m_LastLayer = 0;
-    bool m_HasLastLayer = false;
+    struct LayerCacheEntry
+    {
+        std::string m_Name;
+        std::uint32_t m_Index = 0;
+        bool m_Used = false;
+    };
+    std::array<LayerCacheEntry, 64> m_LayerCache;
     std::string m_BlockName;
     std::vector<LwVertex> m_LwVertices;
     bool m_LwBulges = false, m_LwWidths = false, m_LwConstWidth = false;
@@ -404,9 +410,28 @@ template <class Reader> OdtHandle DxfParser<Reader>::Handle()
 {
     const std::string_view text = Word();
     OdtHandle handle = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), handle, 16);
-    if (error != std::errc() || stop != text.data() + text.size())
-        return 0; // not a handle: the record gets one of the kit's own
+    if (!text.empty() && text.size() <= 16)
+    {
+        // The usual handle: sixteen hex digits at most cannot overflow.
+        for (const char c : text)
+        {
+            const unsigned digit = static_cast<unsigned char>(c) - '0';
+            const unsigned letter = (static_cast<unsigned char>(c) | 0x20u) - 'a';
+            if (digit <= 9)
+                handle = (handle << 4) | digit;
+            else if (letter <= 5)
+                handle = (handle << 4) | (letter + 10);
+            else
+                return 0; // not a handle: the record gets one of the kit's own
+        }
+    }
+    else
+    {
+        const auto [stop, error] =
+            std::from_chars(text.data(), text.data() + text.size(), handle, 16);
+        if (error != std::errc() || stop != text.data() + text.size())
+            return 0;
+    }
     if (handle > m_Largest)
         m_Largest = handle;
     return handle;
@@ -895,12 +920,18 @@ template <class Reader> bool DxfParser<Reader>::ParseEntities()
 
 template <class Reader> std::uint32_t DxfParser<Reader>::LayerIndex(std::string_view name)
 {
-    if (m_HasLastLayer && name == m_LastLayerName)
-        return m_LastLayer;
-    m_LastLayer = m_Drawing.UseLayer(name);
-    m_LastLayerName.assign(name);
-    m_HasLastLayer = true;
-    return m_LastLayer;
+    // Entities name few layers, each many times: a small cache by exact spelling spares the
+    // drawing's case-folding lookup.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    LayerCacheEntry& entry = m_LayerCache[hash % m_LayerCache.size()];
+    if (entry.m_Used && name == entry.m_Name)
+        return entry.m_Index;
+    entry.m_Index = m_Drawing.UseLayer(name);
+    entry.m_Name.assign(name);
+    entry.m_Used = true;
+    return entry.m_Index;
 }
 
 template <class Reader>

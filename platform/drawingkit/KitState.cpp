@@ -28,6 +28,13 @@ void SetError_G(int number, std::string text)
     kit.m_LastText = std::move(text);
 }
 
+void SetError_G(int number, const char* text)
+{
+    KitState& kit = GetKit_G();
+    kit.m_LastError = number;
+    kit.m_LastText.assign(text);
+}
+
 void ClearError_G()
 {
     KitState& kit = GetKit_G();

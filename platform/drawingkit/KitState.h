@@ -34,6 +34,8 @@ KitState& GetKit_G();
 
 // Records a failure: the number and the text that says what failed and where.
 void SetError_G(int number, std::string text);
+// The same for a fixed text: reuses the held text's storage (asked once per walked list).
+void SetError_G(int number, const char* text);
 
 // Clears the last error (a fresh start-up or load that succeeded).
 void ClearError_G();

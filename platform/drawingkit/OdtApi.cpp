@@ -16,6 +16,15 @@ using kit::SetError_G;
 namespace
 {
 
+// The last closed data cursor of this thread, handed out again: walkers open and close one
+// per polyline, and this spares an allocation each time.
+struct SpareBlob
+{
+    OdtBlob* m_Blob = nullptr;
+    ~SpareBlob() { delete m_Blob; }
+};
+thread_local SpareBlob t_SpareBlob;
+
 bool IsLive(const OdtDrawing* drawing)
 {
     kit::KitState& kit = GetKit_G();
@@ -319,12 +328,19 @@ extern "C"
             SetError_G(ODT_ERR_BAD_ARGUMENT, "odtGetLayerByHandle needs a record");
             return 0;
         }
+        auto& cached = drawing->m_LayerHandleCache[handle % drawing->m_LayerHandleCache.size()];
+        if (handle != 0 && cached.first == handle)
+        {
+            FillLayer(drawing->m_Layers[cached.second], out);
+            return 1;
+        }
         const auto found = drawing->m_LayerHandles.find(handle);
         if (handle == 0 || found == drawing->m_LayerHandles.end())
         {
             SetError_G(ODT_ERR_NOT_FOUND, "no layer has the handle " + std::to_string(handle));
             return 0;
         }
+        cached = {handle, found->second};
         FillLayer(drawing->m_Layers[found->second], out);
         return 1;
     }
@@ -333,7 +349,14 @@ extern "C"
     {
         if (!data || data->m_Count == 0)
             return nullptr;
-        auto* blob = new (std::nothrow) OdtBlob{data->m_Values, data->m_Values + data->m_Count};
+        OdtBlob* blob = t_SpareBlob.m_Blob;
+        if (blob)
+        {
+            t_SpareBlob.m_Blob = nullptr;
+            *blob = OdtBlob{data->m_Values, data->m_Values + data->m_Count};
+            return blob;
+        }
+        blob = new (std::nothrow) OdtBlob{data->m_Values, data->m_Values + data->m_Count};
         if (!blob)
             SetError_G(ODT_ERR_NO_MEMORY, "no memory for a data cursor");
         return blob;
@@ -369,7 +392,10 @@ extern "C"
 
     void odtCloseBlob(OdtBlob* blob)
     {
-        delete blob;
+        if (blob && !t_SpareBlob.m_Blob)
+            t_SpareBlob.m_Blob = blob;
+        else
+            delete blob;
     }
 
     int odtGetCodePageCount(void)

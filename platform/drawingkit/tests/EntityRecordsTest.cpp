@@ -518,4 +518,39 @@ TEST(EntityRecords, ValueLargerThanAReadBlock)
     }
 }
 
+TEST(EntityRecords, HandleSpellings)
+{
+    // Hex in either case, up to sixteen digits and beyond with leading zeros; anything else is
+    // no handle, and the entity gets one of the kit's own (above the file's largest, 0x40).
+    struct Case
+    {
+        const char* m_Text;
+        OdtHandle m_Expected; // 0: one of the kit's own
+    };
+    const Case k_Cases[] = {
+        {"ab", 0xAB},
+        {"Ab", 0xAB},
+        {"00FF", 0xFF},
+        {"fFfFfFfFfFfFfFf0", 0xFFFFFFFFFFFFFFF0ull},
+        {"000000000000000000041", 0x41},
+        {"1g", 0},
+        {"-1", 0},
+        {"@", 0},
+        {"10000000000000000", 0}, // beyond 64 bits
+    };
+    for (const Case& test : k_Cases)
+    {
+        const std::string text = std::string("0 SECTION\n2 ENTITIES\n0 LINE\n5 ") + test.m_Text +
+                                 "\n10 1\n0 LINE\n5 40\n10 2\n0 ENDSEC\n0 EOF\n";
+        Loaded drawing(LoadPairs(ParsePairs(text.c_str()), Form::k_TextLf));
+        ASSERT_TRUE(drawing) << test.m_Text;
+        const auto entities = ListEntities(drawing.get());
+        ASSERT_EQ(entities.size(), 2u) << test.m_Text;
+        if (test.m_Expected != 0)
+            EXPECT_EQ(entities[0].m_Header.handle, test.m_Expected) << test.m_Text;
+        else
+            EXPECT_GT(entities[0].m_Header.handle, 0x40u) << test.m_Text;
+    }
+}
+
 } // namespace
