@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <sys/mman.h>
 
@@ -17,45 +16,6 @@
 
 namespace kit
 {
-namespace
-{
-
-// Standard blocks of freed drawings, kept for the next load: a fresh block costs the system
-// zeroing it and a page fault, a kept one neither. The number kept is bounded.
-class BlockPool
-{
-public:
-    static BlockPool& Get()
-    {
-        // Never destroyed: drawings may still be freed while the process exits.
-        static BlockPool* const s_Pool = new BlockPool;
-        return *s_Pool;
-    }
-    void* Take()
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        if (m_Count == 0)
-            return nullptr;
-        return m_Blocks[--m_Count];
-    }
-    // False when the pool is full: the caller releases the block.
-    bool Give(void* block)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        if (m_Count == k_MaxBlocks)
-            return false;
-        m_Blocks[m_Count++] = block;
-        return true;
-    }
-
-private:
-    static constexpr std::size_t k_MaxBlocks = 64;
-    std::mutex m_Mutex;
-    void* m_Blocks[k_MaxBlocks] = {};
-    std::size_t m_Count = 0;
-};
-
-} // namespace
 
 Arena::~Arena()
 {
@@ -63,19 +23,13 @@ Arena::~Arena()
     {
         if (block.m_Size == 0)
             std::free(block.m_Base);
-        else if (block.m_Size != k_BlockSize || !BlockPool::Get().Give(block.m_Base))
+        else
             munmap(block.m_Base, block.m_Size);
     }
 }
 
 void* Arena::MapBlock(std::size_t bytes)
 {
-    if (bytes == k_BlockSize)
-        if (void* kept = BlockPool::Get().Take())
-        {
-            m_Blocks.push_back({kept, bytes});
-            return kept;
-        }
     // Map one block more than needed and trim it to a 2 MiB boundary, where huge pages fit.
     const std::size_t mapped = bytes + k_BlockSize;
     void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
