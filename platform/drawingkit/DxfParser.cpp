@@ -212,6 +212,14 @@ private:
     // True for a 102 group and for the groups between "{NAME" and "}": application groups
     // ({ACAD_REACTORS ... }) hold handles of other objects, not the record's own fields.
     bool InApplicationGroup(int& nesting);
+    enum class FieldStep
+    {
+        k_Field,       // m_Group holds one of the entity's own groups
+        k_EntityEnded, // the next 0 group is left for the caller
+        k_FileEnded
+    };
+    // The entity's next own group, passing over application groups and extended data.
+    FieldStep NextEntityField(int& nesting);
     std::uint32_t LayerIndex(std::string_view name);
     void StoreLwPolyline(KitEntity& entity);
 
@@ -527,6 +535,23 @@ template <class Reader> bool DxfParser<Reader>::InApplicationGroup(int& nesting)
     return nesting > 0;
 }
 
+template <class Reader>
+typename DxfParser<Reader>::FieldStep DxfParser<Reader>::NextEntityField(int& nesting)
+{
+    for (;;)
+    {
+        if (!Read())
+            return FieldStep::k_FileEnded;
+        if (m_Group.m_Code == 0)
+        {
+            Unread();
+            return FieldStep::k_EntityEnded;
+        }
+        if (!InApplicationGroup(nesting) && m_Group.m_Code < 1000)
+            return FieldStep::k_Field;
+    }
+}
+
 template <class Reader> bool DxfParser<Reader>::ParseHeader()
 {
     OdtHeader& header = m_Drawing.m_Header;
@@ -825,16 +850,12 @@ template <class Reader> bool DxfParser<Reader>::ParseBlockStart(std::int64_t& cu
     int nesting = 0;
     for (;;)
     {
-        if (!Read())
+        const FieldStep step = NextEntityField(nesting);
+        if (step == FieldStep::k_FileEnded)
             return FailEnd();
-        const int code = m_Group.m_Code;
-        if (code == 0)
-        {
-            Unread();
+        if (step == FieldStep::k_EntityEnded)
             break;
-        }
-        if (InApplicationGroup(nesting) || code >= 1000)
-            continue;
+        const int code = m_Group.m_Code;
         switch (code)
         {
         case 2:
@@ -982,16 +1003,12 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
     int nesting = 0;
     for (;;)
     {
-        if (!Read())
+        const FieldStep step = NextEntityField(nesting);
+        if (step == FieldStep::k_FileEnded)
             return FailEnd();
-        const int code = m_Group.m_Code;
-        if (code == 0)
-        {
-            Unread();
+        if (step == FieldStep::k_EntityEnded)
             break;
-        }
-        if (InApplicationGroup(nesting) || code >= 1000)
-            continue;
+        const int code = m_Group.m_Code;
         switch (code)
         {
         case 5:
