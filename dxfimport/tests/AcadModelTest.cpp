@@ -1,4 +1,5 @@
 #include "dxfimport/AcadModel.h"
+#include "kscore/testing/TempFolder.h"
 #include "math/geometry/Point.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,10 @@ std::string KitErrorSuffix()
 class EmptyKitDirectory
 {
 public:
-    EmptyKitDirectory()
-        : m_Path(fs::temp_directory_path() / ("dxf_nokit_" + std::to_string(::getpid())))
-    {
-        fs::create_directories(m_Path);
-    }
-    ~EmptyKitDirectory() { fs::remove_all(m_Path); }
-    std::string Path() const { return m_Path.string(); }
+    std::string Path() const { return m_Folder.Path().string(); }
 
 private:
-    fs::path m_Path;
+    kstest::TempFolder m_Folder{"dxf_nokit"};
 };
 
 TEST(AcadModelTest, KitThatCannotStartIsReportedWithItsError)
@@ -261,14 +256,12 @@ TEST(AcadModelDrawingTest, FilesTheKitRefuses)
 
 TEST(AcadModelDrawingTest, FileNameIsNeverAFormat)
 {
-    const fs::path folder = fs::temp_directory_path() / ("dxf_names_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const kstest::TempFolder folder("dxf_names");
     const fs::path odd = folder / "100%s%n%d.dxf";
     fs::copy_file(Fixture("damaged_dwg.dxf"), odd);
     AcadModel model(odd.c_str(), KS_KIT_DIR);
     EXPECT_EQ(0u, model.GetErrorMessage().ToUtf8().find("Errors detected in file  \"" +
                                                         odd.string() + "\"!\nOpenDWG Error "));
-    fs::remove_all(folder);
 }
 
 TEST(AcadModelDrawingTest, StartedKitWithoutFileName)

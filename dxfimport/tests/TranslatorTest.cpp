@@ -1,4 +1,5 @@
 #include "FakeHost.h"
+#include "kscore/testing/TempFolder.h"
 #include "dxfimport/AcadModel.h"
 #include "dxfimport/DXFToKestrum.h"
 #include "dxfimport/DXFToKestrumIds.h"
@@ -26,10 +27,8 @@ class TranslatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Folder = fs::temp_directory_path() / ("dxf_translator_" + std::to_string(::getpid()));
         fs::create_directories(m_Folder / "nokit");
     }
-    void TearDown() override { fs::remove_all(m_Folder); }
 
     // A file of the given name and content in the test's folder.
     LongFileName MakeFile(const std::string& name, const std::string& content)
@@ -53,7 +52,7 @@ protected:
 
     std::string NoKitDirectory() const { return (m_Folder / "nokit").string(); }
 
-    fs::path m_Folder;
+    kstest::TempFolder m_Folder{"dxf_translator"};
     kstest::FakeApplication m_Application;
     kstest::FakeContext m_Context{&m_Application};
     kstest::FakeTarget m_Target;

@@ -1,4 +1,6 @@
 // The host program end to end: it loads the plug-in, opens a drawing and reports the outcome.
+#include "kscore/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -38,10 +40,8 @@ class KestrumTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Folder = fs::temp_directory_path() / ("kestrum_e2e_" + std::to_string(::getpid()));
         fs::create_directories(m_Folder / "nokit");
     }
-    void TearDown() override { fs::remove_all(m_Folder); }
 
     Outcome Run(std::vector<std::string> args)
     {
@@ -79,7 +79,7 @@ protected:
         return path.string();
     }
 
-    fs::path m_Folder;
+    kstest::TempFolder m_Folder{"kestrum_e2e"};
 };
 
 std::size_t Count(const std::string& text, const std::string& part)

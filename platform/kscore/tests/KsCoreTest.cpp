@@ -1,4 +1,5 @@
 #include "kscore/AString.h"
+#include "kscore/testing/TempFolder.h"
 #include "kscore/Assert.h"
 #include "kscore/LongFileName.h"
 #include "kscore/Numeric.h"
@@ -83,8 +84,7 @@ TEST(AStringTest, OrderingByCodeUnitCaseSensitive)
 
 TEST(LongFileNameTest, ExistsChecksTheUtf8Name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "kscore_test";
-    std::filesystem::create_directories(dir);
+    const kstest::TempFolder dir("kscore_test");
     const std::string name = (dir / "pl\xC3\xA4ne.dxf").string();
     std::ofstream(name) << "0\nEOF\n";
     const LongFileName file{AString(name)};
@@ -93,7 +93,6 @@ TEST(LongFileNameTest, ExistsChecksTheUtf8Name)
     EXPECT_EQ(AString(name), file.FilePath());
     EXPECT_FALSE(LongFileName(AString(name + ".missing")).Exists());
     EXPECT_FALSE(LongFileName().Exists());
-    std::filesystem::remove_all(dir);
 }
 
 bool Check(int value)
