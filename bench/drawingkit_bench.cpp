@@ -2,7 +2,8 @@
 //
 // The drawing is mostly LWPOLYLINEs with bulges and widths, with LINEs, ARCs, CIRCLEs and
 // INSERTs of a small block, spread over 20 layers. Each iteration loads it, walks every entity
-// (and every vertex of the polylines) and releases it. Counters: bytes/s of the file read, and
+// (and every vertex of the polylines, read as the import reads them) and releases it; the Load
+// benchmarks leave the walk out, to tell the two apart. Counters: bytes/s of the file read, and
 // the peak memory the load adds, also as a ratio to the size of the text file.
 #include "drawingkit/odt.h"
 
@@ -114,6 +115,12 @@ void EntityHead(TwinWriter& out, const char* type, std::uint64_t& handle, const 
     out.String(8, layer);
     out.String(100, subclass);
 }
+
+struct TempFile
+{
+    std::string m_Path;
+    ~TempFile() { std::remove(m_Path.c_str()); }
+};
 
 struct Files
 {
@@ -258,12 +265,9 @@ const Files& GetFiles()
             std::exit(1);
         }
         odtInitDxfReader();
-        std::atexit(
-            []
-            {
-                std::remove(GetFiles().m_Text.c_str());
-                std::remove(GetFiles().m_Binary.c_str());
-            });
+        // Removed at exit by objects of their own: the drawing's paths may be gone by then.
+        static const TempFile s_TextFile{files.m_Text};
+        static const TempFile s_BinaryFile{files.m_Binary};
         return files;
     }();
     return s_Files;
@@ -285,8 +289,8 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Loads and walks the whole drawing; returns the number of entities seen.
-std::size_t LoadAndWalk(const std::string& path)
+// Loads and, when asked, walks the whole drawing; returns the number of entities seen.
+std::size_t LoadAndWalk(const std::string& path, bool walk)
 {
     OdtDrawing* drawing = odtLoadDrawing(path.c_str(), 1, 1);
     if (!drawing)
@@ -299,6 +303,11 @@ std::size_t LoadAndWalk(const std::string& path)
     odtGetSpaceBlockHandle(drawing, &model, ODT_MODEL_SPACE);
     OdtEntityList* list = odtGetBlockEntityList(drawing, model);
     odtRewindEntities(list);
+    if (!walk)
+    {
+        odtFreeDrawing(drawing);
+        return 0;
+    }
     OdtEntityHeader header;
     OdtEntityData data;
     OdtLayer layer;
@@ -310,10 +319,19 @@ std::size_t LoadAndWalk(const std::string& path)
         odtGetLayerByHandle(drawing, header.layer, &layer);
         if (header.kind == lwKind)
         {
-            OdtBlob* blob = odtOpenBlob(data.lwpolyline.vertexdata);
+            // As the import reads vertex data: a point, then the bulge and the widths it holds.
+            const OdtLwPolylineData& polyline = data.lwpolyline;
+            OdtBlob* blob = odtOpenBlob(polyline.vertexdata);
+            const int extras = ((polyline.flags & ODT_LWPLINE_HASBULGES) ? 1 : 0) +
+                               ((polyline.flags & ODT_LWPLINE_HASWIDTHS) ? 2 : 0);
+            double point[2];
             double value = 0;
-            while (odtReadBlobDouble(blob, &value))
-                sum += value;
+            for (int v = 0; v < polyline.numverts && odtReadBlobPoint(blob, point); ++v)
+            {
+                sum += point[0] + point[1];
+                for (int e = 0; e < extras && odtReadBlobDouble(blob, &value); ++e)
+                    sum += value;
+            }
             odtCloseBlob(blob);
         }
     }
@@ -322,7 +340,7 @@ std::size_t LoadAndWalk(const std::string& path)
     return entities;
 }
 
-void Run(benchmark::State& state, bool binary)
+void Run(benchmark::State& state, bool binary, bool walk = true)
 {
     const Files& files = GetFiles();
     const std::string& path = binary ? files.m_Binary : files.m_Text;
@@ -334,7 +352,7 @@ void Run(benchmark::State& state, bool binary)
         malloc_trim(0); // memory the last drawing freed goes back, so it is not counted as in use
         const std::size_t before = ReadStatus("VmRSS:");
         ResetPeak();
-        entities = LoadAndWalk(path);
+        entities = LoadAndWalk(path, walk);
         const std::size_t high = ReadStatus("VmHWM:");
         if (high > before && high - before > peak)
             peak = high - before;
@@ -357,7 +375,20 @@ void BM_LoadAndWalkBinary(benchmark::State& state)
     Run(state, true);
 }
 
+// The load alone, to tell the reading from the walk.
+void BM_LoadText(benchmark::State& state)
+{
+    Run(state, false, false);
+}
+
+void BM_LoadBinary(benchmark::State& state)
+{
+    Run(state, true, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadAndWalkText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadAndWalkBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -157,14 +157,19 @@ void FinishDrawing_G(OdtDrawing& drawing, std::vector<PendingInsert>& inserts,
     HandleSource source(largestFileHandle, used);
     GiveHandles(drawing.m_Layers, drawing.m_LayerHandles, source);
     GiveHandles(drawing.m_Blocks, drawing.m_BlockHandles, source);
+    drawing.m_LayerHandleOf.clear();
+    for (const Layer& layer : drawing.m_Layers)
+        drawing.m_LayerHandleOf.push_back(layer.m_Handle);
     for (Block& block : drawing.m_Blocks)
     {
+        block.m_List.m_LayerHandles = &drawing.m_LayerHandleOf;
+        if (!block.m_List.m_Entities.NeedsFinish())
+            continue;
         EntityStore::Cursor cursor;
         while (EntityHead* entity = block.m_List.m_Entities.Next(cursor))
         {
             if (entity->m_Handle == 0)
                 entity->m_Handle = source.Next();
-            entity->m_LayerHandle = drawing.m_Layers[entity->m_Layer].m_Handle;
             if (entity->m_Kind == ODT_KIND_BLOCK)
             {
                 entity->Data()->block.blockheader = block.m_Handle;
@@ -175,11 +180,13 @@ void FinishDrawing_G(OdtDrawing& drawing, std::vector<PendingInsert>& inserts,
     CutReferences(drawing, inserts);
 }
 
-EntityHead* EntityStore::Append(Arena& arena, const KitEntity& entity, std::size_t dataSize)
+EntityHead* EntityStore::Append(Arena& arena, const KitEntity& entity, std::size_t dataSize,
+                                std::size_t vertexValues)
 {
     const bool extruded =
         entity.m_Extrusion[0] != 0 || entity.m_Extrusion[1] != 0 || entity.m_Extrusion[2] != 1;
-    const std::size_t size = sizeof(EntityHead) + dataSize + (extruded ? 24 : 0);
+    const std::size_t size = sizeof(EntityHead) + dataSize + (extruded ? 24 : 0) +
+                             (vertexValues ? EntityHead::VertexDataSize(vertexValues) : 0);
     if (m_Chunks.empty() || m_Chunks.back().m_Capacity - m_Chunks.back().m_Used < size)
     {
         // Chunks grow with the list: small blocks stay small, large lists take few chunks.
@@ -194,19 +201,27 @@ EntityHead* EntityStore::Append(Arena& arena, const KitEntity& entity, std::size
     Chunk& chunk = m_Chunks.back();
     auto* head = reinterpret_cast<EntityHead*>(chunk.m_Begin + chunk.m_Used);
     head->m_Handle = entity.m_Handle;
-    head->m_LayerHandle = 0;
     head->m_TypeName = entity.m_TypeName;
     head->m_Layer = entity.m_Layer;
     head->m_Kind = entity.m_Kind;
     head->m_Color = entity.m_Color;
     head->m_PaperSpace = entity.m_PaperSpace;
     head->m_DataSize = static_cast<std::uint16_t>(dataSize);
-    head->m_Flags = extruded ? EntityHead::k_HasExtrusion : 0;
+    head->m_Flags = static_cast<std::uint16_t>((extruded ? EntityHead::k_HasExtrusion : 0) |
+                                               (vertexValues ? EntityHead::k_HasVertexData : 0));
     std::memcpy(head + 1, &entity.m_Data, dataSize);
     if (extruded)
         std::memcpy(reinterpret_cast<unsigned char*>(head + 1) + dataSize, entity.m_Extrusion, 24);
+    if (vertexValues)
+    {
+        auto* blob = reinterpret_cast<OdtBlobData*>(head->VertexBytes());
+        blob->m_Values = reinterpret_cast<const double*>(blob + 1);
+        blob->m_Count = vertexValues;
+    }
     chunk.m_Used += size;
     ++m_Count;
+    if (entity.m_Handle == 0 || entity.m_Kind == ODT_KIND_BLOCK)
+        m_NeedsFinish = true;
     return head;
 }
 

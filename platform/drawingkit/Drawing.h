@@ -5,6 +5,7 @@
 
 #include "Arena.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -29,22 +30,30 @@ struct KitEntity
     std::int16_t m_PaperSpace;
 };
 
+struct OdtBlobData
+{
+    const double* m_Values;
+    std::size_t m_Count;
+};
+
 // One stored entity: this head, then the bytes of its kind's data record, then the extrusion
-// direction when it is not the default (0, 0, 1). Most kinds need far less than the whole
-// data union, so a large drawing takes about half the memory it would otherwise.
+// direction when it is not the default (0, 0, 1), then, for a polyline with vertex data, that
+// data (a descriptor and its doubles). Most kinds need far less than the whole data union, so a
+// large drawing takes about half the memory it would otherwise; and a walk over the list reads
+// one stream of memory front to back, vertex data included.
 struct EntityHead
 {
     OdtHandle m_Handle;
-    OdtHandle m_LayerHandle; // set when the drawing is finished
     const char* m_TypeName;
-    std::uint32_t m_Layer;
+    std::uint32_t m_Layer; // index into the drawing's layers
     std::int32_t m_Kind;
     std::int16_t m_Color;
     std::int16_t m_PaperSpace;
     std::uint16_t m_DataSize; // bytes of the data record that follow
-    std::uint16_t m_Flags;    // k_HasExtrusion
+    std::uint16_t m_Flags;    // k_HasExtrusion, k_HasVertexData
 
     static constexpr std::uint16_t k_HasExtrusion = 1;
+    static constexpr std::uint16_t k_HasVertexData = 2;
 
     OdtEntityData* Data() { return reinterpret_cast<OdtEntityData*>(this + 1); }
     const unsigned char* DataBytes() const
@@ -55,16 +64,26 @@ struct EntityHead
     {
         return reinterpret_cast<const double*>(DataBytes() + m_DataSize);
     }
+    // Where the vertex data starts (when there is some).
+    unsigned char* VertexBytes()
+    {
+        return reinterpret_cast<unsigned char*>(this + 1) + m_DataSize +
+               ((m_Flags & k_HasExtrusion) ? 24 : 0);
+    }
+    static std::size_t VertexDataSize(std::size_t values)
+    {
+        return sizeof(OdtBlobData) + values * sizeof(double);
+    }
     std::size_t Size() const
     {
-        return sizeof(EntityHead) + m_DataSize + ((m_Flags & k_HasExtrusion) ? 24 : 0);
+        const std::size_t own =
+            sizeof(EntityHead) + m_DataSize + ((m_Flags & k_HasExtrusion) ? 24 : 0);
+        if (!(m_Flags & k_HasVertexData))
+            return own;
+        const auto* blob =
+            reinterpret_cast<const OdtBlobData*>(DataBytes() + own - sizeof(EntityHead));
+        return own + VertexDataSize(blob->m_Count);
     }
-};
-
-struct OdtBlobData
-{
-    const double* m_Values;
-    std::size_t m_Count;
 };
 
 struct OdtBlob
@@ -84,10 +103,14 @@ public:
     {
         std::size_t m_Chunk = 0;
         std::size_t m_Offset = 0;
+        std::size_t m_Prefetched = 0; // the chunk's bytes up to here are asked for already
     };
 
-    // Stores the entity in its compact form; returns its head, which stays put.
-    EntityHead* Append(Arena& arena, const KitEntity& entity, std::size_t dataSize);
+    // Stores the entity in its compact form, with room for `vertexValues` doubles of vertex data
+    // behind it (their descriptor is filled in, the values are the caller's to write); returns
+    // its head, which stays put.
+    EntityHead* Append(Arena& arena, const KitEntity& entity, std::size_t dataSize,
+                       std::size_t vertexValues = 0);
     // The entity at the cursor, moving the cursor past it; null at the end.
     EntityHead* Next(Cursor& cursor) const
     {
@@ -96,16 +119,27 @@ public:
             const Chunk& chunk = m_Chunks[cursor.m_Chunk];
             if (cursor.m_Offset < chunk.m_Used)
             {
+                // Records differ in size, so the processor cannot guess where the next ones
+                // start: the walk asks for the memory some records ahead itself, and a walk
+                // over a large list reads at the speed of memory, not of its latency.
+                const std::size_t ahead =
+                    std::min(cursor.m_Offset + k_PrefetchDistance, chunk.m_Used);
+                for (; cursor.m_Prefetched < ahead; cursor.m_Prefetched += 64)
+                    __builtin_prefetch(chunk.m_Begin + cursor.m_Prefetched);
                 auto* head = reinterpret_cast<EntityHead*>(chunk.m_Begin + cursor.m_Offset);
                 cursor.m_Offset += head->Size();
                 return head;
             }
             ++cursor.m_Chunk;
             cursor.m_Offset = 0;
+            cursor.m_Prefetched = 0;
         }
         return nullptr;
     }
     std::size_t Count() const { return m_Count; }
+    // True when an entity without a handle, or a BLOCK record, is stored: the drawing's finish
+    // has work in this list.
+    bool NeedsFinish() const { return m_NeedsFinish; }
 
 private:
     struct Chunk
@@ -114,8 +148,10 @@ private:
         std::size_t m_Used;
         std::size_t m_Capacity;
     };
+    static constexpr std::size_t k_PrefetchDistance = 2048;
     std::vector<Chunk> m_Chunks;
     std::size_t m_Count = 0;
+    bool m_NeedsFinish = false;
 };
 
 } // namespace kit
@@ -126,6 +162,8 @@ struct OdtEntityList
     std::uint32_t m_Magic = k_Magic;
     kit::EntityStore m_Entities;
     kit::EntityStore::Cursor m_Cursor;
+    // The handle of each of the drawing's layers, by index; set when the drawing is finished.
+    const std::vector<OdtHandle>* m_LayerHandles = nullptr;
 };
 
 namespace kit
@@ -188,6 +226,7 @@ struct OdtDrawing
     int m_LwPolylineKind = ODT_KIND_LWPOLYLINE_DEFAULT;
 
     std::deque<kit::Layer> m_Layers;
+    std::vector<OdtHandle> m_LayerHandleOf; // each layer's handle, by index, once finished
     kit::NameIndex m_LayerNames;
     std::unordered_map<OdtHandle, std::uint32_t> m_LayerHandles;
     // Layer handles found lately, by handle (0 is no handle): walkers ask for the layer of

@@ -221,7 +221,10 @@ private:
     // The entity's next own group, passing over application groups and extended data.
     FieldStep NextEntityField(int& nesting);
     std::uint32_t LayerIndex(std::string_view name);
-    void StoreLwPolyline(KitEntity& entity);
+    // Sets a polyline's flags and vertex count; returns how many doubles its vertex data holds.
+    std::size_t FinishLwPolyline(KitEntity& entity);
+    // Writes the vertex data into the stored entity, behind its record.
+    void StoreLwVertices(EntityHead& stored, const OdtLwPolylineData& data);
 
     Reader& m_Reader;
     OdtDrawing& m_Drawing;
@@ -959,9 +962,15 @@ template <class Reader>
 bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
                                     bool entitiesSection)
 {
-    KitEntity entity{};
+    // Only as much of the data record as the kind keeps is cleared: the whole union is several
+    // times the size of most kinds' data.
+    KitEntity entity;
+    entity.m_Extrusion[0] = entity.m_Extrusion[1] = 0;
     entity.m_Extrusion[2] = 1;
+    entity.m_Handle = 0;
+    entity.m_Layer = 0;
     entity.m_Color = 256;
+    entity.m_PaperSpace = 0;
     const KindName* known = FindKind(type);
     if (known)
     {
@@ -974,6 +983,7 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
         entity.m_TypeName = m_Drawing.Intern(type.substr(0, 64));
     }
     const bool lwPolyline = known && known->m_Kind < 0;
+    std::memset(&entity.m_Data, 0, m_Drawing.DataSizeOf(entity.m_Kind));
     switch (entity.m_Kind)
     {
     case ODT_KIND_INSERT:
@@ -1148,13 +1158,14 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
     default:
         break;
     }
-    if (lwPolyline)
-        StoreLwPolyline(entity);
+    const std::size_t vertexValues = lwPolyline ? FinishLwPolyline(entity) : 0;
 
     Block& owner = (entitiesSection && entity.m_PaperSpace == 1) ? m_Drawing.PaperSpace()
                                                                  : m_Drawing.m_Blocks[block];
-    EntityHead* stored = owner.m_List.m_Entities.Append(m_Drawing.m_Arena, entity,
-                                                        m_Drawing.DataSizeOf(entity.m_Kind));
+    EntityHead* stored = owner.m_List.m_Entities.Append(
+        m_Drawing.m_Arena, entity, m_Drawing.DataSizeOf(entity.m_Kind), vertexValues);
+    if (vertexValues)
+        StoreLwVertices(*stored, entity.m_Data.lwpolyline);
     if (entity.m_Kind == ODT_KIND_INSERT)
     {
         const std::uint32_t ownerIndex = (&owner == &m_Drawing.PaperSpace()) ? 1u : block;
@@ -1298,7 +1309,7 @@ template <class Reader> bool DxfParser<Reader>::EntityField(KitEntity& entity, i
     }
 }
 
-template <class Reader> void DxfParser<Reader>::StoreLwPolyline(KitEntity& entity)
+template <class Reader> std::size_t DxfParser<Reader>::FinishLwPolyline(KitEntity& entity)
 {
     OdtLwPolylineData& data = entity.m_Data.lwpolyline;
     int flags = 0;
@@ -1317,20 +1328,16 @@ template <class Reader> void DxfParser<Reader>::StoreLwPolyline(KitEntity& entit
     // Counts beyond the record's 32-bit field cannot come from a real drawing; keep what fits.
     const std::size_t kept = vertices > INT32_MAX ? INT32_MAX : vertices;
     data.numverts = static_cast<std::int32_t>(kept);
-    if (kept == 0)
-    {
-        data.vertexdata = nullptr;
-        return;
-    }
-    const std::size_t perVertex = 2 + (m_LwBulges ? 1 : 0) + (m_LwWidths ? 2 : 0);
-    // The descriptor and its doubles in one piece of the arena.
-    constexpr std::size_t k_Descriptor = (sizeof(OdtBlobData) + 15) & ~std::size_t(15);
-    void* memory = m_Drawing.m_Arena.Allocate(k_Descriptor + kept * perVertex * sizeof(double));
-    auto* blob = static_cast<OdtBlobData*>(memory);
-    auto* values = reinterpret_cast<double*>(static_cast<unsigned char*>(memory) + k_Descriptor);
-    blob->m_Values = values;
-    blob->m_Count = kept * perVertex;
-    double* out = values;
+    data.vertexdata = nullptr;
+    return kept * (2 + (m_LwBulges ? 1 : 0) + (m_LwWidths ? 2 : 0));
+}
+
+template <class Reader>
+void DxfParser<Reader>::StoreLwVertices(EntityHead& stored, const OdtLwPolylineData& data)
+{
+    auto* blob = reinterpret_cast<OdtBlobData*>(stored.VertexBytes());
+    auto* out = const_cast<double*>(blob->m_Values);
+    const auto kept = static_cast<std::size_t>(data.numverts);
     for (std::size_t i = 0; i < kept; ++i)
     {
         const LwVertex& vertex = m_LwVertices[i];
@@ -1345,7 +1352,7 @@ template <class Reader> void DxfParser<Reader>::StoreLwPolyline(KitEntity& entit
             *out++ = vertex.m_HasEnd ? vertex.m_End : data.constwidth;
         }
     }
-    data.vertexdata = blob;
+    stored.Data()->lwpolyline.vertexdata = blob;
 }
 
 } // namespace

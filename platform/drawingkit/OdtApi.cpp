@@ -254,7 +254,9 @@ extern "C"
             (entity->m_Flags & EntityHead::k_HasExtrusion) ? entity->Extrusion() : k_Up;
         header->kind = entity->m_Kind;
         header->handle = entity->m_Handle;
-        header->layer = entity->m_LayerHandle;
+        header->layer = (list->m_LayerHandles && entity->m_Layer < list->m_LayerHandles->size())
+                            ? (*list->m_LayerHandles)[entity->m_Layer]
+                            : 0;
         header->extrusion[0] = extrusion[0];
         header->extrusion[1] = extrusion[1];
         header->extrusion[2] = extrusion[2];

@@ -502,6 +502,58 @@ TEST(EntityRecords, LargeDrawingSameInEveryForm)
     }
 }
 
+TEST(EntityRecords, PolylinesOfEverySizeAmongOtherEntities)
+{
+    // Vertex data is stored with its entity: small and huge polylines, some extruded, each
+    // followed by a LINE, must all come back whole and in order.
+    const int counts[] = {1, 2, 7, 1000, 20000, 3, 70000, 1};
+    Pairs pairs = ParsePairs("0 SECTION\n2 ENTITIES\n");
+    for (int p = 0; p < 8; ++p)
+    {
+        pairs.push_back({0, "LWPOLYLINE"});
+        pairs.push_back({8, "P"});
+        for (int v = 0; v < counts[p]; ++v)
+        {
+            pairs.push_back({10, std::to_string(v)});
+            pairs.push_back({20, std::to_string(p)});
+            if (p % 2 == 1)
+                pairs.push_back({42, "0.5"});
+        }
+        if (p % 3 == 0)
+            pairs.push_back({230, "-1"});
+        pairs.push_back({0, "LINE"});
+        pairs.push_back({10, std::to_string(p)});
+        pairs.push_back({11, std::to_string(counts[p])});
+    }
+    pairs.push_back({0, "ENDSEC"});
+    pairs.push_back({0, "EOF"});
+    for (Form form : {Form::k_TextLf, Form::k_Binary})
+    {
+        Loaded drawing(LoadPairs(pairs, form, "sizes.dxf"));
+        ASSERT_TRUE(drawing) << FormName(form);
+        const auto entities = ListEntities(drawing.get());
+        ASSERT_EQ(entities.size(), 16u) << FormName(form);
+        for (int p = 0; p < 8; ++p)
+        {
+            const auto& polyline = entities[static_cast<std::size_t>(2 * p)];
+            const auto& line = entities[static_cast<std::size_t>(2 * p + 1)];
+            ASSERT_EQ(polyline.m_Data.lwpolyline.numverts, counts[p]) << FormName(form);
+            EXPECT_EQ(polyline.m_Header.extrusion[2], p % 3 == 0 ? -1.0 : 1.0) << FormName(form);
+            const std::vector<double> values = BlobValues(polyline.m_Data.lwpolyline);
+            const std::size_t per = p % 2 == 1 ? 3 : 2;
+            ASSERT_EQ(values.size(), per * static_cast<std::size_t>(counts[p])) << FormName(form);
+            for (int v = 0; v < counts[p]; v += 997)
+            {
+                EXPECT_EQ(values[per * static_cast<std::size_t>(v)], v) << FormName(form);
+                EXPECT_EQ(values[per * static_cast<std::size_t>(v) + 1], p) << FormName(form);
+            }
+            EXPECT_EQ(values.back(), p % 2 == 1 ? 0.5 : p) << FormName(form);
+            EXPECT_EQ(line.m_Data.line.pt0[0], p) << FormName(form);
+            EXPECT_EQ(line.m_Data.line.pt1[0], counts[p]) << FormName(form);
+        }
+    }
+}
+
 TEST(EntityRecords, ValueLargerThanAReadBlock)
 {
     const std::string name(3 << 20, 'L'); // three times the read block
