@@ -158,7 +158,11 @@ constexpr auto k_PointWhich = []
 struct LwVertex
 {
     double m_X = 0, m_Y = 0, m_Bulge = 0, m_Start = 0, m_End = 0;
-    bool m_HasStart = false, m_HasEnd = false;
+    // Which widths the vertex gives; not bools, whose stores the compiler must assume may
+    // change any memory, the reader's position included.
+    std::uint32_t m_Given = 0;
+
+    static constexpr std::uint32_t k_Start = 1, k_End = 2;
 };
 
 template <class Reader> class DxfParser
@@ -188,7 +192,15 @@ private:
     bool Integer(std::int64_t& value, std::int64_t low, std::int64_t high);
     bool Int16(std::int16_t& value);
     std::string_view Text() const;
-    std::string_view Word() const { return TrimBlanks(Text()); }
+    std::string_view Word() const
+    {
+        const std::string_view text = Text();
+        // Most values have no blanks around them (a blank and a tab are below every other
+        // printable byte).
+        if (!text.empty() && text.front() > ' ' && text.back() > ' ')
+            return text;
+        return TrimBlanks(text);
+    }
     OdtHandle Handle();
 
     bool ParseSection(std::string_view name);
@@ -219,7 +231,7 @@ private:
         k_FileEnded
     };
     // The entity's next own group, passing over application groups and extended data.
-    FieldStep NextEntityField(int& nesting);
+    [[gnu::always_inline]] FieldStep NextEntityField(int& nesting);
     std::uint32_t LayerIndex(std::string_view name);
     // Sets a polyline's flags and vertex count; returns how many doubles its vertex data holds.
     std::size_t FinishLwPolyline(KitEntity& entity);
@@ -417,6 +429,19 @@ template <class Reader> bool DxfParser<Reader>::Int16(std::int16_t& value)
     return true;
 }
 
+// The value of each hex digit, and 16 for every other byte.
+constexpr auto k_HexValues = []
+{
+    std::array<std::uint8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[static_cast<std::size_t>(c)] =
+            c >= '0' && c <= '9'   ? static_cast<std::uint8_t>(c - '0')
+            : c >= 'a' && c <= 'f' ? static_cast<std::uint8_t>(c - 'a' + 10)
+            : c >= 'A' && c <= 'F' ? static_cast<std::uint8_t>(c - 'A' + 10)
+                                   : 16;
+    return values;
+}();
+
 template <class Reader> OdtHandle DxfParser<Reader>::Handle()
 {
     const std::string_view text = Word();
@@ -424,17 +449,15 @@ template <class Reader> OdtHandle DxfParser<Reader>::Handle()
     if (!text.empty() && text.size() <= 16)
     {
         // The usual handle: sixteen hex digits at most cannot overflow.
+        unsigned marks = 0;
         for (const char c : text)
         {
-            const unsigned digit = static_cast<unsigned char>(c) - '0';
-            const unsigned letter = (static_cast<unsigned char>(c) | 0x20u) - 'a';
-            if (digit <= 9)
-                handle = (handle << 4) | digit;
-            else if (letter <= 5)
-                handle = (handle << 4) | (letter + 10);
-            else
-                return 0; // not a handle: the record gets one of the kit's own
+            const unsigned value = k_HexValues[static_cast<unsigned char>(c)];
+            marks |= value;
+            handle = (handle << 4) | (value & 15);
         }
+        if (marks & 16)
+            return 0; // not a handle: the record gets one of the kit's own
     }
     else
     {
@@ -539,7 +562,7 @@ template <class Reader> bool DxfParser<Reader>::InApplicationGroup(int& nesting)
 }
 
 template <class Reader>
-typename DxfParser<Reader>::FieldStep DxfParser<Reader>::NextEntityField(int& nesting)
+inline typename DxfParser<Reader>::FieldStep DxfParser<Reader>::NextEntityField(int& nesting)
 {
     for (;;)
     {
@@ -946,10 +969,21 @@ template <class Reader> std::uint32_t DxfParser<Reader>::LayerIndex(std::string_
 {
     // Entities name few layers, each many times: a small cache by exact spelling spares the
     // drawing's case-folding lookup.
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name)
-        hash = (hash ^ c) * 16777619u;
-    LayerCacheEntry& entry = m_LayerCache[hash % m_LayerCache.size()];
+    // The key mixes the length with the first byte and the last three, where names that share
+    // a stem ("Layer07", "Layer17") differ; a collision only costs a lookup.
+    std::uint32_t key = static_cast<std::uint32_t>(name.size());
+    if (!name.empty())
+    {
+        const auto at = [&name](std::size_t back) {
+            return static_cast<unsigned char>(
+                name[name.size() > back ? name.size() - 1 - back : 0]);
+        };
+        key = key * 0x9E3779B1u ^ static_cast<unsigned char>(name[0]) ^
+              (std::uint32_t(at(0)) << 8) ^ (std::uint32_t(at(1)) << 16) ^
+              (std::uint32_t(at(2)) << 24);
+    }
+    key *= 0x85EBCA6Bu;
+    LayerCacheEntry& entry = m_LayerCache[(key >> 26) % m_LayerCache.size()];
     if (entry.m_Used && name == entry.m_Name)
         return entry.m_Index;
     entry.m_Index = m_Drawing.UseLayer(name);
@@ -1056,22 +1090,26 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
                     return false;
                 // A vertex's other groups, and the next vertices, usually follow in this order:
                 // take them in one run, and leave whatever else comes to the general dispatch.
+                bool widths = false, bulges = false;
                 for (;;)
                 {
-                    LwVertex& vertex = m_LwVertices.emplace_back();
+                    LwVertex vertex;
                     vertex.m_X = value;
                     if (m_Reader.TryReal(20, vertex.m_Y))
                     {
                         if (m_Reader.TryReal(40, vertex.m_Start))
-                            vertex.m_HasStart = m_LwWidths = true;
+                            vertex.m_Given |= LwVertex::k_Start;
                         if (m_Reader.TryReal(41, vertex.m_End))
-                            vertex.m_HasEnd = m_LwWidths = true;
-                        if (m_Reader.TryReal(42, vertex.m_Bulge))
-                            m_LwBulges = true;
+                            vertex.m_Given |= LwVertex::k_End;
+                        bulges |= m_Reader.TryReal(42, vertex.m_Bulge);
                     }
+                    widths |= vertex.m_Given != 0;
+                    m_LwVertices.push_back(vertex);
                     if (!m_Reader.TryReal(10, value))
                         break;
                 }
+                m_LwWidths = m_LwWidths || widths;
+                m_LwBulges = m_LwBulges || bulges;
                 break;
             }
             case 20:
@@ -1088,7 +1126,7 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
                 {
                     LwVertex& vertex = m_LwVertices.back();
                     (code == 40 ? vertex.m_Start : vertex.m_End) = value;
-                    (code == 40 ? vertex.m_HasStart : vertex.m_HasEnd) = true;
+                    vertex.m_Given |= code == 40 ? LwVertex::k_Start : LwVertex::k_End;
                     m_LwWidths = true;
                 }
                 break;
@@ -1348,8 +1386,8 @@ void DxfParser<Reader>::StoreLwVertices(EntityHead& stored, const OdtLwPolylineD
         if (m_LwWidths)
         {
             // A vertex that gives no width of its own has the polyline's constant width.
-            *out++ = vertex.m_HasStart ? vertex.m_Start : data.constwidth;
-            *out++ = vertex.m_HasEnd ? vertex.m_End : data.constwidth;
+            *out++ = (vertex.m_Given & LwVertex::k_Start) ? vertex.m_Start : data.constwidth;
+            *out++ = (vertex.m_Given & LwVertex::k_End) ? vertex.m_End : data.constwidth;
         }
     }
     stored.Data()->lwpolyline.vertexdata = blob;

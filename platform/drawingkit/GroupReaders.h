@@ -260,7 +260,8 @@ public:
     }
 
     // Takes the next pair only when it is `code` (below 1000) with a plain decimal number,
-    // written the usual way; otherwise false, and the pair is left for Next.
+    // written the usual way; otherwise false, and the pair is left for Next. A pair taken so is
+    // never the subject of an error, so Where keeps naming the last pair Next read.
     [[gnu::always_inline]] bool TryReal(int code, double& value)
     {
 #if defined(__SSE2__)
@@ -291,7 +292,6 @@ public:
         if (IsLineEnd(p[after]) && p[after] != p[stop])
             ++after;
         value = parsed;
-        m_PairLine = m_Line + 1;
         m_Line += 2;
         m_Window.Skip(static_cast<std::size_t>(after));
         return true;
@@ -367,6 +367,23 @@ public:
             case BinaryType::k_Int32:
                 return Fixed<std::int32_t>(group, code, ValueType::k_Integer);
             case BinaryType::k_String:
+#if defined(__SSE2__)
+                // Most strings (handles, layer and class names) end within 16 bytes; the window
+                // keeps padding behind its bytes, so the 16 may be read whatever is held.
+                if (const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(
+                        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)),
+                                       _mm_setzero_si128())));
+                    nuls != 0 && std::countr_zero(nuls) + 2u < m_Window.Held())
+                {
+                    const auto length = static_cast<std::size_t>(std::countr_zero(nuls));
+                    m_PairOffset = m_Window.Offset();
+                    group.m_Code = code;
+                    group.m_Type = ValueType::k_String;
+                    group.m_Text = std::string_view(reinterpret_cast<const char*>(p + 2), length);
+                    m_Window.Skip(length + 3);
+                    return ReadStatus::k_Pair;
+                }
+#endif
                 if (const void* nul = std::memchr(p + 2, 0, m_Window.Held() - 2);
                     nul && static_cast<std::size_t>(static_cast<const unsigned char*>(nul) -
                                                     (p + 2)) <= k_MaxValueLength)
@@ -389,7 +406,7 @@ public:
     }
 
     // Takes the next pair only when it is `code` with a finite double; otherwise false, and the
-    // pair is left for Next.
+    // pair is left for Next. Where keeps naming the last pair Next read, as in the text reader.
     [[gnu::always_inline]] bool TryReal(int code, double& value)
     {
         using namespace reader_detail;
@@ -402,15 +419,23 @@ public:
         if (!std::isfinite(parsed))
             return false;
         value = parsed;
-        m_PairOffset = m_Window.Offset();
         m_Window.Skip(10);
         return true;
     }
     // Where the last pair started: "byte N".
     std::string Where() const;
-    const std::string& Message() const { return m_Message; }
-    bool OutOfMemory() const { return m_Window.OutOfMemory(); }
-    bool ReadError() const { return m_Window.ReadError(); }
+    const std::string& Message() const
+    {
+        return m_Message;
+    }
+    bool OutOfMemory() const
+    {
+        return m_Window.OutOfMemory();
+    }
+    bool ReadError() const
+    {
+        return m_Window.ReadError();
+    }
 
 private:
     ReadStatus NextSlow(Group& group);
