@@ -375,6 +375,22 @@ void BM_LoadAndWalkBinary(benchmark::State& state)
     Run(state, true);
 }
 
+// A read-line hook of the host's, as the import installs one: the kit then gets the text a line
+// per call. The drawing here ends its lines with LF alone, which fgets finds.
+char* ReadLineHook(char* buffer, int length, FILE* file)
+{
+    return length > 0 ? fgets_unlocked(buffer, length, file) : nullptr;
+}
+
+void BM_LoadAndWalkTextLineHook(benchmark::State& state)
+{
+    GetFiles();
+    const OdtHooks hooks = {ReadLineHook, nullptr, nullptr, nullptr, nullptr, nullptr};
+    odtSetHooks(&hooks);
+    Run(state, false);
+    odtSetHooks(nullptr);
+}
+
 // The load alone, to tell the reading from the walk.
 void BM_LoadText(benchmark::State& state)
 {
@@ -390,5 +406,6 @@ void BM_LoadBinary(benchmark::State& state)
 
 BENCHMARK(BM_LoadAndWalkText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadAndWalkBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadAndWalkTextLineHook)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

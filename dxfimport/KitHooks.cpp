@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+// The file is the kit's alone while it reads, so the stream's lock is not taken per byte.
 char* KitReadLine_G(char* buffer, int length, std::FILE* file)
 {
     if (!buffer || !file || length <= 0)
         return nullptr;
-    int c = std::getc(file);
+    int c = getc_unlocked(file);
     if (c == EOF)
         return nullptr;
     int stored = 0;
@@ -25,12 +26,12 @@ char* KitReadLine_G(char* buffer, int length, std::FILE* file)
         if (c == '\r' || c == '\n')
         {
             const int partner = c == '\r' ? '\n' : '\r';
-            const int next = std::getc(file);
+            const int next = getc_unlocked(file);
             if (next != partner && next != EOF)
                 std::ungetc(next, file);
             break;
         }
-        c = std::getc(file);
+        c = getc_unlocked(file);
     }
     buffer[stored] = '\0';
     return buffer;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -81,8 +82,9 @@ const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* en
 
 } // namespace
 
-ByteWindow::ByteWindow(FILE* file, std::uint64_t offset)
-    : m_File(file), m_Buffer(static_cast<unsigned char*>(std::malloc(k_BlockSize + k_Padding))),
+ByteWindow::ByteWindow(FILE* file, std::uint64_t offset, OdtReadLineHook readLine)
+    : m_File(file), m_ReadLine(readLine),
+      m_Buffer(static_cast<unsigned char*>(std::malloc(k_BlockSize + k_Padding))),
       m_Capacity(k_BlockSize), m_BufferOffset(offset)
 {
     if (m_Buffer)
@@ -110,7 +112,7 @@ bool ByteWindow::Refill()
         m_Position = 0;
         m_Valid = kept;
     }
-    if (m_Valid == m_Capacity)
+    if (m_Capacity - m_Valid < 2) // a line hook needs room for a byte and its NUL
     {
         // One value larger than the window (a long string or line): grow, within the bound.
         if (m_Capacity > k_MaxValueLength)
@@ -125,38 +127,56 @@ bool ByteWindow::Refill()
         m_Buffer = grown;
         m_Capacity = capacity;
     }
-    const std::size_t got = std::fread(m_Buffer + m_Valid, 1, m_Capacity - m_Valid, m_File);
-    if (got == 0)
+    const std::size_t before = m_Valid;
+    if (m_ReadLine)
+        FillFromLines();
+    else
+        m_Valid += std::fread(m_Buffer + m_Valid, 1, m_Capacity - m_Valid, m_File);
+    if (m_Valid == before)
     {
         m_Eof = true;
         m_ReadError = std::ferror(m_File) != 0;
         return false;
     }
-    m_Valid += got;
     return true;
+}
+
+void ByteWindow::FillFromLines()
+{
+    // Each call writes at most room - 1 bytes and a NUL, so a line longer than the room comes
+    // in pieces over the calls, which join up here. A lone CR becomes an LF: the partner the
+    // hook ate is gone, so CR then an empty line must not read as one CR LF.
+    while (m_Capacity - m_Valid >= 2)
+    {
+        const std::size_t room = m_Capacity - m_Valid;
+        const int length = room > INT_MAX ? INT_MAX : static_cast<int>(room);
+        char* at = reinterpret_cast<char*>(m_Buffer + m_Valid);
+        if (!m_ReadLine(at, length, m_File))
+            return;
+        at[length - 1] = '\0'; // whatever the hook did, the text ends inside the room
+        const std::size_t count = std::strlen(at);
+        if (count == 0)
+            return; // nothing more: the end, whatever the hook thinks
+        if (at[count - 1] == '\r')
+            at[count - 1] = '\n';
+        m_Valid += count;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Text
 
 TextGroupReader::TextGroupReader(FILE* file)
-    : m_File(file), m_ReadLine(GetHooks_G().readLine),
-      m_Blocks(m_ReadLine == GetDefaultHooks_G().readLine), m_Window(file, 0)
+    : m_File(file),
+      m_Window(file, 0,
+               GetHooks_G().readLine == GetDefaultHooks_G().readLine ? nullptr
+                                                                     : GetHooks_G().readLine)
 {
-    if (!m_Blocks)
-    {
-        m_Buffer = static_cast<char*>(std::malloc(k_BufferSize + k_ValuePadding));
-        if (m_Buffer)
-            std::memset(m_Buffer, 0, k_BufferSize + k_ValuePadding);
-    }
 }
 
-TextGroupReader::~TextGroupReader()
-{
-    GetHooks_G().freeMemory(m_Buffer);
-}
+TextGroupReader::~TextGroupReader() = default;
 
-bool TextGroupReader::BlockLine(std::string_view& line)
+bool TextGroupReader::ReadLine(std::string_view& line)
 {
     for (;;)
     {
@@ -207,47 +227,6 @@ bool TextGroupReader::BlockLine(std::string_view& line)
     }
 }
 
-bool TextGroupReader::HookLine(std::string_view& line)
-{
-    const OdtReadLineHook readLine = m_ReadLine;
-    auto ends = [](const char* text, std::size_t length)
-    { return length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'); };
-    if (!m_Buffer || !readLine(m_Buffer, k_BufferSize, m_File))
-        return false;
-    ++m_Line;
-    m_Buffer[k_BufferSize - 1] = '\0'; // whatever the hook did, the text ends inside the buffer
-    std::size_t length = std::strlen(m_Buffer);
-    if (ends(m_Buffer, length))
-    {
-        while (length > 0 && (m_Buffer[length - 1] == '\n' || m_Buffer[length - 1] == '\r'))
-            --length;
-        line = std::string_view(m_Buffer, length);
-        return true;
-    }
-    // No line end yet: the rest of the line comes on the next calls, up to a line end or the
-    // end of the file.
-    m_Long.assign(m_Buffer, length);
-    while (readLine(m_Buffer, k_BufferSize, m_File))
-    {
-        m_Buffer[k_BufferSize - 1] = '\0';
-        length = std::strlen(m_Buffer);
-        if (m_Long.size() + length > k_MaxValueLength)
-        {
-            m_TooLong = true;
-            return false;
-        }
-        m_Long.append(m_Buffer, length);
-        if (ends(m_Buffer, length))
-            break;
-    }
-    while (!m_Long.empty() && (m_Long.back() == '\n' || m_Long.back() == '\r'))
-        m_Long.pop_back();
-    const std::size_t size = m_Long.size();
-    m_Long.append(k_ValuePadding, '\0');
-    line = std::string_view(m_Long.data(), size);
-    return true;
-}
-
 ReadStatus TextGroupReader::TooLong()
 {
     m_Message = "line " + std::to_string(m_Line + 1) + ": line longer than " +
@@ -257,7 +236,7 @@ ReadStatus TextGroupReader::TooLong()
 
 ReadStatus TextGroupReader::NextSlow(Group& group)
 {
-    if (m_Blocks && m_Line > 0)
+    if (m_Line > 0)
     {
         // Most pairs: a code line of three characters ("  0", " 10", "330") and a value line,
         // both wholly in the window.

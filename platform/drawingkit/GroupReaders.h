@@ -146,6 +146,27 @@ inline std::uint32_t LineEndMask32(const unsigned char* p)
 }
 #endif
 
+// The length of the NUL-ended string at p when its NUL is among the `held` bytes there (and
+// the string within the value bound), or -1. Up to 16 bytes from p may be read whatever is held.
+inline std::ptrdiff_t HeldStringLength(const unsigned char* p, std::size_t held)
+{
+#if defined(__SSE2__)
+    // Most strings (handles, layer and class names) end within 16 bytes.
+    if (const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())));
+        nuls != 0)
+    {
+        const auto length = static_cast<std::size_t>(std::countr_zero(nuls));
+        return length < held ? static_cast<std::ptrdiff_t>(length) : -1;
+    }
+#endif
+    const void* nul = std::memchr(p, 0, held);
+    if (!nul)
+        return -1;
+    const auto length = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p);
+    return length <= k_MaxValueLength ? static_cast<std::ptrdiff_t>(length) : -1;
+}
+
 inline bool IsLineEnd(unsigned char c)
 {
     return c == '\n' || c == '\r';
@@ -158,8 +179,10 @@ inline bool IsLineEnd(unsigned char c)
 class ByteWindow
 {
 public:
-    // `file` is positioned at byte `offset`.
-    ByteWindow(FILE* file, std::uint64_t offset);
+    // `file` is positioned at byte `offset`. With a read-line hook the window is filled with the
+    // lines the hook returns, each ended by one LF (its own CR or LF), instead of with the
+    // file's bytes.
+    ByteWindow(FILE* file, std::uint64_t offset, OdtReadLineHook readLine = nullptr);
     ~ByteWindow();
     ByteWindow(const ByteWindow&) = delete;
     ByteWindow& operator=(const ByteWindow&) = delete;
@@ -191,7 +214,10 @@ public:
     static constexpr std::size_t k_Padding = 16;
 
 private:
+    void FillFromLines();
+
     FILE* m_File;
+    OdtReadLineHook m_ReadLine;
     unsigned char* m_Buffer;
     std::size_t m_Capacity;
     std::size_t m_Position = 0;   // read position in the buffer
@@ -201,10 +227,9 @@ private:
     bool m_ReadError = false;
 };
 
-// Text DXF, line by line, whatever the line endings. Lines come through the installed
-// read-line hook; while that hook is the kit's own, the kit splits lines itself from large
-// blocks of the file by the same rules (CR, LF, CR LF and LF CR end a line), which is much
-// faster than a call per line.
+// Text DXF, line by line, whatever the line endings (CR, LF, CR LF and LF CR end a line). The
+// lines are split from large blocks: of the file itself while the installed read-line hook is
+// the kit's own, otherwise of the lines that hook returns, gathered in order.
 class TextGroupReader
 {
 public:
@@ -216,7 +241,7 @@ public:
     [[gnu::always_inline]] ReadStatus Next(Group& group)
     {
 #if defined(__SSE2__)
-        if (m_Blocks && m_Line > 0 && m_Window.Held() > 32)
+        if (m_Line > 0 && m_Window.Held() > 32)
         {
             // Most pairs: a short code line and a short value line, both in 32 bytes.
             using namespace reader_detail;
@@ -266,7 +291,7 @@ public:
     {
 #if defined(__SSE2__)
         using namespace reader_detail;
-        if (!m_Blocks || m_Line == 0 || m_Window.Held() <= 32)
+        if (m_Line == 0 || m_Window.Held() <= 32)
             return false;
         const unsigned char* p = m_Window.Data();
         const char expected[3] = {code >= 100 ? static_cast<char>('0' + code / 100) : ' ',
@@ -310,7 +335,7 @@ public:
     }
     bool OutOfMemory() const
     {
-        return m_Blocks ? m_Window.OutOfMemory() : !m_Buffer;
+        return m_Window.OutOfMemory();
     }
     bool ReadError() const
     {
@@ -320,22 +345,12 @@ public:
 private:
     // Reads one line without its terminator; false at the end of the file (or, with
     // m_TooLong set, at a line longer than the value bound).
-    bool ReadLine(std::string_view& line)
-    {
-        return m_Blocks ? BlockLine(line) : HookLine(line);
-    }
+    bool ReadLine(std::string_view& line);
     ReadStatus NextSlow(Group& group);
-    bool HookLine(std::string_view& line);
-    bool BlockLine(std::string_view& line);
     ReadStatus TooLong();
 
-    static constexpr int k_BufferSize = 4096;
     FILE* m_File;
-    OdtReadLineHook m_ReadLine;
-    bool m_Blocks;
     ByteWindow m_Window;
-    char* m_Buffer = nullptr; // the hook's line buffer
-    std::string m_Long;       // a line longer than the buffer, assembled
     std::uint64_t m_Line = 0;
     std::uint64_t m_PairLine = 0;
     std::string m_Message;
@@ -367,37 +382,21 @@ public:
             case BinaryType::k_Int32:
                 return Fixed<std::int32_t>(group, code, ValueType::k_Integer);
             case BinaryType::k_String:
-#if defined(__SSE2__)
-                // Most strings (handles, layer and class names) end within 16 bytes; the window
-                // keeps padding behind its bytes, so the 16 may be read whatever is held.
-                if (const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(
-                        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)),
-                                       _mm_setzero_si128())));
-                    nuls != 0 && std::countr_zero(nuls) + 2u < m_Window.Held())
+            {
+                // The window's padding makes the 16 bytes after the code readable.
+                const std::ptrdiff_t length = HeldStringLength(p + 2, m_Window.Held() - 2);
+                if (length >= 0)
                 {
-                    const auto length = static_cast<std::size_t>(std::countr_zero(nuls));
                     m_PairOffset = m_Window.Offset();
                     group.m_Code = code;
                     group.m_Type = ValueType::k_String;
-                    group.m_Text = std::string_view(reinterpret_cast<const char*>(p + 2), length);
-                    m_Window.Skip(length + 3);
-                    return ReadStatus::k_Pair;
-                }
-#endif
-                if (const void* nul = std::memchr(p + 2, 0, m_Window.Held() - 2);
-                    nul && static_cast<std::size_t>(static_cast<const unsigned char*>(nul) -
-                                                    (p + 2)) <= k_MaxValueLength)
-                {
-                    const auto length =
-                        static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (p + 2));
-                    m_PairOffset = m_Window.Offset();
-                    group.m_Code = code;
-                    group.m_Type = ValueType::k_String;
-                    group.m_Text = std::string_view(reinterpret_cast<const char*>(p + 2), length);
-                    m_Window.Skip(length + 3);
+                    group.m_Text = std::string_view(reinterpret_cast<const char*>(p + 2),
+                                                    static_cast<std::size_t>(length));
+                    m_Window.Skip(static_cast<std::size_t>(length) + 3);
                     return ReadStatus::k_Pair;
                 }
                 break;
+            }
             default:
                 break;
             }
@@ -424,18 +423,9 @@ public:
     }
     // Where the last pair started: "byte N".
     std::string Where() const;
-    const std::string& Message() const
-    {
-        return m_Message;
-    }
-    bool OutOfMemory() const
-    {
-        return m_Window.OutOfMemory();
-    }
-    bool ReadError() const
-    {
-        return m_Window.ReadError();
-    }
+    const std::string& Message() const { return m_Message; }
+    bool OutOfMemory() const { return m_Window.OutOfMemory(); }
+    bool ReadError() const { return m_Window.ReadError(); }
 
 private:
     ReadStatus NextSlow(Group& group);

@@ -53,9 +53,10 @@ extern "C"
      * less, or when the file is at its end; otherwise reads up to and including a CR or LF (or up
      * to the end of the file), eats the partner of a CR LF or LF CR pair, and ends the text with a
      * NUL. It writes at most length - 1 bytes plus the NUL: the rest of a longer line comes on the
-     * next call. Returns buffer. The kit reads every line of a text drawing through this hook;
-     * while the installed hook is the kit's default, the kit splits the lines itself from large
-     * blocks of the file, by the same rules, which is several times faster than a call per line. */
+     * next call. Returns buffer. The kit reads every line of a text drawing through this hook,
+     * gathering what it returns into large blocks that it splits quickly; while the installed
+     * hook is the kit's default, the kit reads those blocks from the file itself and splits them
+     * by the same rules, which is faster again than a call per line. */
     typedef char* (*OdtReadLineHook)(char* buffer, int length, FILE* file);
 
     /* KitFileLength_G(file): the file's length in bytes, or a negative number when it cannot be

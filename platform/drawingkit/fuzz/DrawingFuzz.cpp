@@ -2,6 +2,7 @@
 // and walked the way the plug-in walks a drawing, checking what the kit promises callers.
 #include "drawingkit/odt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,14 @@ FILE* OpenInput(const char* path)
     if (s_Size == 0)
         return std::fopen("/dev/null", "rb");
     return fmemopen(const_cast<std::uint8_t*>(s_Data), s_Size, "rb");
+}
+
+// A host's read-line hook that hands the text over in short pieces (fgets stops at LF only, so
+// CR endings come joined): the kit must gather any such pieces into the same lines.
+int s_PieceLength = 2;
+char* ReadPiece(char* buffer, int length, FILE* file)
+{
+    return length > 0 ? std::fgets(buffer, std::min(length, s_PieceLength), file) : nullptr;
 }
 
 void Require(bool holds)
@@ -124,6 +133,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)s_Started;
     s_Data = data;
     s_Size = size;
+    // Odd sizes are read through a line hook, in pieces of 2 to 65 bytes; even ones in blocks.
+    OdtHooks hooks{};
+    hooks.openFile = OpenInput;
+    if (size % 2 == 1)
+    {
+        hooks.readLine = ReadPiece;
+        s_PieceLength = 2 + data[size - 1] % 64;
+    }
+    odtSetHooks(&hooks);
     odtCheckFile("input");
     odtInitDwgReader();
     odtInitDxfReader();

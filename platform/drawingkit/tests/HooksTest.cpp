@@ -160,6 +160,30 @@ TEST(Hooks, HostReadLineInEveryTextForm)
     odtSetHooks(nullptr);
 }
 
+TEST(Hooks, EmptyLineAfterACrLfLine)
+{
+    // "  8" ends with CR LF and the empty value after it with LF alone: a host's hook hands
+    // over "  8\r" (its partner eaten) and then "\n", which must stay two lines.
+    const std::string path = WriteFile(
+        "mixed.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n\n 10\r\n2.5\r\n"
+                     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    OdtHooks hooks{};
+    hooks.readLine = ForwardingReadLine;
+    const OdtHooks* const choices[] = {nullptr, &hooks}; // the kit's own reading, then the host's
+    for (const OdtHooks* installed : choices)
+    {
+        odtSetHooks(installed);
+        ASSERT_EQ(odtInitialize(DataFilePath().c_str()), 1);
+        odtInitDxfReader();
+        Loaded drawing(odtLoadDrawing(path.c_str(), 1, 1));
+        ASSERT_TRUE(drawing) << LastErrorText();
+        const auto entities = ListEntities(drawing.get());
+        ASSERT_EQ(entities.size(), 1u);
+        EXPECT_EQ(entities[0].m_Data.line.pt0[0], 2.5);
+    }
+    odtSetHooks(nullptr);
+}
+
 TEST(Hooks, NullMembersTakeTheDefaults)
 {
     OdtHooks partial{};
