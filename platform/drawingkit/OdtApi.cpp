@@ -263,10 +263,8 @@ extern "C"
         header->color = entity->m_Color;
         header->paperspace = entity->m_PaperSpace;
         header->name = entity->m_TypeName;
-        // The bytes the kind keeps, then zeros for the rest of the union.
-        const std::size_t kept = entity->m_DataSize;
-        GetKit_G().m_Hooks.memCopy(data, entity->DataBytes(), kept);
-        std::memset(reinterpret_cast<unsigned char*>(data) + kept, 0, sizeof *data - kept);
+        std::memset(data, 0, sizeof *data);
+        GetKit_G().m_Hooks.memCopy(data, entity->DataBytes(), entity->m_DataSize);
         return 1;
     }
 
