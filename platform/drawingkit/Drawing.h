@@ -65,24 +65,26 @@ struct EntityHead
         return reinterpret_cast<const double*>(DataBytes() + m_DataSize);
     }
     // Where the vertex data starts (when there is some).
-    unsigned char* VertexBytes()
-    {
-        return reinterpret_cast<unsigned char*>(this + 1) + m_DataSize +
-               ((m_Flags & k_HasExtrusion) ? 24 : 0);
-    }
+    unsigned char* VertexBytes() { return reinterpret_cast<unsigned char*>(this) + OwnSize(); }
     static std::size_t VertexDataSize(std::size_t values)
     {
         return sizeof(OdtBlobData) + values * sizeof(double);
     }
     std::size_t Size() const
     {
-        const std::size_t own =
-            sizeof(EntityHead) + m_DataSize + ((m_Flags & k_HasExtrusion) ? 24 : 0);
+        const std::size_t own = OwnSize();
         if (!(m_Flags & k_HasVertexData))
             return own;
-        const auto* blob =
-            reinterpret_cast<const OdtBlobData*>(DataBytes() + own - sizeof(EntityHead));
+        const auto* blob = reinterpret_cast<const OdtBlobData*>(
+            reinterpret_cast<const unsigned char*>(this) + own);
         return own + VertexDataSize(blob->m_Count);
+    }
+
+private:
+    // The head, the data record and the extrusion.
+    std::size_t OwnSize() const
+    {
+        return sizeof(EntityHead) + m_DataSize + ((m_Flags & k_HasExtrusion) ? 24 : 0);
     }
 };
 
