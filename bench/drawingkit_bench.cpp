@@ -298,16 +298,16 @@ std::size_t LoadAndWalk(const std::string& path, bool walk)
         std::fprintf(stderr, "load failed: %s\n", odtGetErrorText(odtGetLastError()));
         std::exit(1);
     }
-    const int lwKind = odtGetLwPolylineType(drawing);
-    OdtHandle model = 0;
-    odtGetSpaceBlockHandle(drawing, &model, ODT_MODEL_SPACE);
-    OdtEntityList* list = odtGetBlockEntityList(drawing, model);
-    odtRewindEntities(list);
     if (!walk)
     {
         odtFreeDrawing(drawing);
         return 0;
     }
+    const int lwKind = odtGetLwPolylineType(drawing);
+    OdtHandle model = 0;
+    odtGetSpaceBlockHandle(drawing, &model, ODT_MODEL_SPACE);
+    OdtEntityList* list = odtGetBlockEntityList(drawing, model);
+    odtRewindEntities(list);
     OdtEntityHeader header;
     OdtEntityData data;
     OdtLayer layer;

@@ -1017,7 +1017,8 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
         entity.m_TypeName = m_Drawing.Intern(type.substr(0, 64));
     }
     const bool lwPolyline = known && known->m_Kind < 0;
-    std::memset(&entity.m_Data, 0, m_Drawing.DataSizeOf(entity.m_Kind));
+    const std::size_t dataSize = m_Drawing.DataSizeOf(entity.m_Kind);
+    std::memset(&entity.m_Data, 0, dataSize);
     switch (entity.m_Kind)
     {
     case ODT_KIND_INSERT:
@@ -1200,8 +1201,8 @@ bool DxfParser<Reader>::ParseEntity(std::string_view type, std::uint32_t block,
 
     Block& owner = (entitiesSection && entity.m_PaperSpace == 1) ? m_Drawing.PaperSpace()
                                                                  : m_Drawing.m_Blocks[block];
-    EntityHead* stored = owner.m_List.m_Entities.Append(
-        m_Drawing.m_Arena, entity, m_Drawing.DataSizeOf(entity.m_Kind), vertexValues);
+    EntityHead* stored =
+        owner.m_List.m_Entities.Append(m_Drawing.m_Arena, entity, dataSize, vertexValues);
     if (vertexValues)
         StoreLwVertices(*stored, entity.m_Data.lwpolyline);
     if (entity.m_Kind == ODT_KIND_INSERT)

@@ -167,14 +167,11 @@ void ByteWindow::FillFromLines()
 // Text
 
 TextGroupReader::TextGroupReader(FILE* file)
-    : m_File(file),
-      m_Window(file, 0,
+    : m_Window(file, 0,
                GetHooks_G().readLine == GetDefaultHooks_G().readLine ? nullptr
                                                                      : GetHooks_G().readLine)
 {
 }
-
-TextGroupReader::~TextGroupReader() = default;
 
 bool TextGroupReader::ReadLine(std::string_view& line)
 {

@@ -234,9 +234,6 @@ class TextGroupReader
 {
 public:
     explicit TextGroupReader(FILE* file);
-    ~TextGroupReader();
-    TextGroupReader(const TextGroupReader&) = delete;
-    TextGroupReader& operator=(const TextGroupReader&) = delete;
 
     [[gnu::always_inline]] ReadStatus Next(Group& group)
     {
@@ -339,7 +336,7 @@ public:
     }
     bool ReadError() const
     {
-        return m_File && std::ferror(m_File);
+        return m_Window.ReadError();
     }
 
 private:
@@ -349,7 +346,6 @@ private:
     ReadStatus NextSlow(Group& group);
     ReadStatus TooLong();
 
-    FILE* m_File;
     ByteWindow m_Window;
     std::uint64_t m_Line = 0;
     std::uint64_t m_PairLine = 0;
