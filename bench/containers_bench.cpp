@@ -306,7 +306,7 @@ void BM_GetIndex(benchmark::State& state)
 }
 BENCHMARK(BM_GetIndex)->RangeMultiplier(100)->Range(100, 1000000);
 
-// A miss looks at every node before it answers the end.
+// Hits and misses: both walk only the subtrees whose cached box holds the point.
 void BM_FindEqual(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));

@@ -100,10 +100,10 @@ AvlNode* AvlNode::Advance(int incr)
         return this;
     if (incr == 1)
         return GetNext();
-    return incr > 0 ? AdvanceForward(incr) : AdvanceBackward(-incr);
+    return incr > 0 ? AdvanceForward(incr) : AdvanceBackward(-static_cast<std::int64_t>(incr));
 }
 
-AvlNode* AvlNode::AdvanceForward(int j)
+AvlNode* AvlNode::AdvanceForward(std::int64_t j)
 {
     if (!KS_ASSERT(j > 0))
         return nullptr;
@@ -113,7 +113,7 @@ AvlNode* AvlNode::AdvanceForward(int j)
         AvlNode* right = n->GetRight();
         const int b = CountOf(right);
         if (b >= j)
-            return right->GetSubTreeNode(j - 1);
+            return right->GetSubTreeNode(static_cast<int>(j - 1));
         AvlNode* p = n->GetParent();
         if (!p)
             return nullptr;
@@ -127,7 +127,7 @@ AvlNode* AvlNode::AdvanceForward(int j)
     }
 }
 
-AvlNode* AvlNode::AdvanceBackward(int j)
+AvlNode* AvlNode::AdvanceBackward(std::int64_t j)
 {
     if (!KS_ASSERT(j > 0))
         return nullptr;
@@ -137,7 +137,7 @@ AvlNode* AvlNode::AdvanceBackward(int j)
         AvlNode* left = n->GetLeft();
         const int b = CountOf(left);
         if (b >= j)
-            return left->GetSubTreeNodeFromEnd(j - 1);
+            return left->GetSubTreeNodeFromEnd(static_cast<int>(j - 1));
         AvlNode* p = n->GetParent();
         if (!p)
             return nullptr;

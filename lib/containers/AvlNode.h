@@ -106,8 +106,10 @@ public:
     AvlNode* GetSubTreeNodeFromEnd(int j);
     // The node incr positions away in the whole tree, null off either end.
     AvlNode* Advance(int incr);
-    AvlNode* AdvanceForward(int j);
-    AvlNode* AdvanceBackward(int j);
+    // The steps count in a wider type than int, so that any int step, INT_MIN
+    // negated included, and the offsets added while climbing never overflow.
+    AvlNode* AdvanceForward(std::int64_t j);
+    AvlNode* AdvanceBackward(std::int64_t j);
     int GetIndex() const;
 
     // Balancing. Each takes a subtree root by reference and replaces it when

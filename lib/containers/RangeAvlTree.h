@@ -267,19 +267,13 @@ template <typename V>
 typename RangeAvlTree<V>::Iterator
 RangeAvlTree<V>::FindEqual(const geom::Point& point) const requires std::same_as<V, geom::Point>
 {
-    const auto same = [&point](const geom::Point& q)
-    { return q.m_X == point.m_X && q.m_Y == point.m_Y; };
+    // A stored point equal to the query has the query's box, so every subtree
+    // holding one has a cached box that meets it: the pruned walk meets the
+    // equal points in tree order, and a miss needs no look at the other nodes.
     for (Iterator it = Find(point.GetBBox(), base::k_SkipOutside); it != End(); ++it)
     {
-        if (same(*it))
+        if (it->m_X == point.m_X && it->m_Y == point.m_Y)
             return Unfiltered(it);
-    }
-    // Cached boxes can only miss a stored point when they are stale; look at
-    // every node before answering that there is none.
-    for (Iterator it = Begin(); it != End(); ++it)
-    {
-        if (same(*it))
-            return it;
     }
     return End();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
 #include <iterator>
 #include <random>
@@ -379,5 +380,25 @@ TEST_F(AvlTreeTest, AdvanceEdges)
     EXPECT_TRUE(ItemTree::Iterator().Advance(-1) == empty.End());
     EXPECT_TRUE(tree.End().Advance(2) == tree.End());
     EXPECT_TRUE(tree.End().Advance(-4) == tree.End());
+}
+
+// Steps at the limits of int run off the tree to the end without overflowing
+// an index on the way (INT_MIN cannot be negated in an int).
+TEST_F(AvlTreeTest, AdvanceByExtremeStepsAnswersTheEnd)
+{
+    ItemTree tree;
+    for (int v = 0; v < 7; ++v)
+        tree.PushBack(tree.NewNode(v));
+    const int steps[] = {INT_MAX, INT_MAX - 1, INT_MAX - 6, INT_MIN, INT_MIN + 1, INT_MIN + 6};
+    for (int from = 0; from < 7; ++from)
+    {
+        for (int step : steps)
+            EXPECT_TRUE(tree.Begin().Advance(from).Advance(step) == tree.End())
+                << from << " by " << step;
+    }
+    // From the end a step back past the first node is reported as before.
+    ExpectAssert("AvlTree", "ret.m_CurrentNode", 2);
+    EXPECT_TRUE(tree.End().Advance(INT_MIN) == tree.End());
+    EXPECT_TRUE(tree.End().Advance(INT_MIN + 1) == tree.End());
 }
 } // namespace

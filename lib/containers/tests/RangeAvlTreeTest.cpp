@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -97,6 +98,40 @@ bool ValuePasses(const Box& value, const Box& query, int mode)
     return ::testing::AssertionSuccess();
 }
 
+// FindEqual against a scan in tree order: the first node holding exactly the
+// probe, or the end. Probes: the cells of the grid set (stored, repeated or
+// missing) and stored points moved by one bit.
+::testing::AssertionResult FindEqualMatchesScan(const PointTree& tree)
+{
+    std::vector<Point> probes;
+    for (int x = 0; x <= 6; ++x)
+        for (int y = 0; y <= 6; ++y)
+            probes.push_back(Point(x, y));
+    probes.push_back(Point(-0.0, 0.0));
+    int taken = 0;
+    for (PointTree::Iterator it = tree.Begin(); it != tree.End() && taken < 20; ++it, ++taken)
+    {
+        probes.push_back(*it);
+        probes.push_back(Point(std::nextafter(it->m_X, 100.0), it->m_Y));
+    }
+    for (const Point& p : probes)
+    {
+        PointTree::Iterator first = tree.End();
+        for (PointTree::Iterator it = tree.Begin(); it != tree.End(); ++it)
+        {
+            if (it->m_X == p.m_X && it->m_Y == p.m_Y)
+            {
+                first = it;
+                break;
+            }
+        }
+        if (!(tree.FindEqual(p) == first))
+            return ::testing::AssertionFailure()
+                   << "FindEqual differs from the scan at (" << p.m_X << ", " << p.m_Y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 struct PointSet
 {
     const char* name;
@@ -176,6 +211,7 @@ TEST_F(RangeAvlTreeTest, QueriesMatchABruteForceOracle)
                 ASSERT_TRUE(IsSoundTree(*tree)) << where;
                 ASSERT_TRUE(CachedBoxesAreUnions(*tree)) << where;
                 EXPECT_EQ(UnionOfSubTree(tree->GetRoot().m_CurrentNode), tree->GetBBox()) << where;
+                EXPECT_TRUE(FindEqualMatchesScan(*tree)) << where;
                 for (const Box& q : queries)
                 {
                     for (int mode : {base::k_NoSkip, base::k_SkipOutside, base::k_SkipInside})
