@@ -427,17 +427,46 @@ Point Segment::GetCrossingPoint(const Segment& seg) const
     if (IsParallelTo(seg, 0))
         return Point(GetXRange().GetIntersection(seg.GetXRange()).GetCenter(),
                      GetYRange().GetIntersection(seg.GetYRange()).GetCenter());
-    const double x1 = m_Start.m_X, y1 = m_Start.m_Y, x2 = m_End.m_X, y2 = m_End.m_Y;
-    const double x3 = seg.m_Start.m_X, y3 = seg.m_Start.m_Y, x4 = seg.m_End.m_X, y4 = seg.m_End.m_Y;
-    const double a1 = x2 - x1;
-    const double b1 = y1 - y2;
+    // An end on the other's carrier, by the side test that IntersectsWith
+    // reads, is the crossing itself: T-junctions come out exactly.
+    const SideSigns s = GetSideSigns(*this, seg);
+    if (s.first == base::k_Zero)
+        return seg.m_Start;
+    if (s.second == base::k_Zero)
+        return seg.m_End;
+    const SideSigns t = GetSideSigns(seg, *this);
+    if (t.first == base::k_Zero)
+        return m_Start;
+    if (t.second == base::k_Zero)
+        return m_End;
+    // The products c1 and c2 lose their digits far from the origin: they are
+    // formed about this start, where the coordinates carry only the segments'
+    // own extent, and the answer is moved back. The differences a and b, and
+    // so det, are those of the inputs.
+    const Point& o = m_Start;
+    const double x1 = m_Start.m_X - o.m_X, y1 = m_Start.m_Y - o.m_Y;
+    const double x2 = m_End.m_X - o.m_X, y2 = m_End.m_Y - o.m_Y;
+    const double x3 = seg.m_Start.m_X - o.m_X, y3 = seg.m_Start.m_Y - o.m_Y;
+    const double x4 = seg.m_End.m_X - o.m_X, y4 = seg.m_End.m_Y - o.m_Y;
+    const double a1 = m_End.m_X - m_Start.m_X;
+    const double b1 = m_Start.m_Y - m_End.m_Y;
     const double c1 = x1 * y2 - x2 * y1;
-    const double a2 = x4 - x3;
-    const double b2 = y3 - y4;
+    const double a2 = seg.m_End.m_X - seg.m_Start.m_X;
+    const double b2 = seg.m_Start.m_Y - seg.m_End.m_Y;
     const double c2 = x3 * y4 - x4 * y3;
     const double det = a2 * b1 - b2 * a1;
     // The parallel test above keeps det from being 0.
-    return Point(Vector(c2 * a1 - c1 * a2, b2 * c1 - c2 * b1) / det);
+    Point crossing = o + Vector(c2 * a1 - c1 * a2, b2 * c1 - c2 * b1) / det;
+    // An axis-parallel segment fixes one coordinate of the crossing exactly.
+    if (a1 == 0)
+        crossing.m_X = m_Start.m_X;
+    else if (a2 == 0)
+        crossing.m_X = seg.m_Start.m_X;
+    if (b1 == 0)
+        crossing.m_Y = m_Start.m_Y;
+    else if (b2 == 0)
+        crossing.m_Y = seg.m_Start.m_Y;
+    return crossing;
 }
 
 Segment Segment::GetSnapped(const Point& p, const Unit& accuracy, bool* snapped) const

@@ -99,7 +99,8 @@ public:
     Segment GetSnapped(const Point& p, const Unit& accuracy, bool* snapped = nullptr) const;
 
     // Where the two meet within a: a point segment at a crossing or touch, or
-    // the overlapping piece; every end lies within 0.8 a of both inputs.
+    // the overlapping piece. Ends built from a line crossing lie within 0.8 a
+    // of both inputs; ends that are input ends lie within a of the other input.
     base::Result_T<Segment> GetIntersection(const Segment& other, const Unit& accuracy) const;
     // The ends shared within a; a single match stands in `first`.
     base::IntersectionPair_T<Point> GetCommonEndPoints(const Segment& other,

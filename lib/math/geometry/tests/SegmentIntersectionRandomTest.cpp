@@ -152,48 +152,165 @@ private:
     std::mt19937_64 m_Random;
 };
 
-TEST_F(SegmentIntersectionRandomTest, AnswersLieWithinTheAccuracyOfTheExactIntersection)
+// The checks of one pair against exact rationals; answers the intersection.
+base::Result_T<Segment> CheckAgainstExact(const Segment& s1, const Segment& s2, double a,
+                                          const std::string& where)
+{
+    const mpq_class a2 = mpq_class(a) * a;
+    const mpq_class gap2 = SegmentDistanceSquare(s1, s2);
+    const base::Result_T<Segment> got = s1.GetIntersection(s2, a);
+    const base::Result_T<Segment> swapped = s2.GetIntersection(s1, a);
+    EXPECT_EQ(got.m_Success, swapped.m_Success) << where;
+    if (gap2 <= a2 * 0.81)
+    {
+        EXPECT_TRUE(got.m_Success) << where;
+    }
+    if (!got.m_Success || !swapped.m_Success)
+        return got;
+
+    // Every end of the answer lies within the accuracy of both inputs.
+    const mpq_class bound = mpq_class(a * (1 + 1e-9)) * (a * (1 + 1e-9));
+    for (const Point& end : {got.m_Value.GetStart(), got.m_Value.GetEnd()})
+    {
+        EXPECT_LE(SquaredDistance(Exact(end), s1), bound) << where;
+        EXPECT_LE(SquaredDistance(Exact(end), s2), bound) << where;
+    }
+    // The exact crossing, where there is one, lies within the accuracy of the answer.
+    if (const std::optional<ExactPoint> x = ExactCrossing(s1, s2))
+    {
+        EXPECT_LE(SquaredDistance(*x, got.m_Value), bound) << where;
+    }
+    // Swapping the arguments gives the same point, or the same piece up to
+    // direction, within the accuracy.
+    const Segment& g = got.m_Value;
+    const Segment& h = swapped.m_Value;
+    EXPECT_TRUE(g.IsEqualTo(h, a) || g.IsEqualTo(h.GetReversed(), a)) << where;
+    return got;
+}
+
+std::string Describe(const Segment& s1, const Segment& s2, double a)
+{
+    return Describe(s1) + " and " + Describe(s2) + " within " + std::to_string(a);
+}
+
+// The seeded pairs: every kind in turn, each at one of the accuracies; exact
+// collinear overlaps also at accuracy 0. The visit answers false to stop.
+template <typename Visit> void ForEachPair(Visit visit)
 {
     PairMaker maker(7);
     const double accuracies[] = {1e-3, 0.01, 0.1};
     for (int round = 0; round < k_RandomRounds; ++round)
     {
         const int kind = round % 5;
-        // Exact collinear overlaps also at accuracy 0.
         const double a = kind == 3 && round % 2 == 0 ? 0 : accuracies[round % 3];
         const auto [s1, s2] = maker.Make(kind, a);
-        const std::string where = "round " + std::to_string(round) + " kind " +
-                                  std::to_string(kind) + ": " + Describe(s1) + " and " +
-                                  Describe(s2) + " within " + std::to_string(a);
-        const mpq_class a2 = mpq_class(a) * a;
-        const mpq_class gap2 = SegmentDistanceSquare(s1, s2);
-        const base::Result_T<Segment> got = s1.GetIntersection(s2, a);
-        const base::Result_T<Segment> swapped = s2.GetIntersection(s1, a);
-        ASSERT_EQ(got.m_Success, swapped.m_Success) << where;
-        if (gap2 <= a2 * 0.81)
-        {
-            ASSERT_TRUE(got.m_Success) << where;
-        }
-        if (!got.m_Success)
-            continue;
+        if (!visit(s1, s2, a, "round " + std::to_string(round) + " kind " + std::to_string(kind)))
+            return;
+    }
+}
 
-        // Every end of the answer lies within the accuracy of both inputs.
-        const mpq_class bound = mpq_class(a * (1 + 1e-9)) * (a * (1 + 1e-9));
-        for (const Point& end : {got.m_Value.GetStart(), got.m_Value.GetEnd()})
+TEST_F(SegmentIntersectionRandomTest, AnswersLieWithinTheAccuracyOfTheExactIntersection)
+{
+    ForEachPair(
+        [this](const Segment& s1, const Segment& s2, double a, const std::string& where)
         {
-            EXPECT_LE(SquaredDistance(Exact(end), s1), bound) << where;
-            EXPECT_LE(SquaredDistance(Exact(end), s2), bound) << where;
-        }
-        // The exact crossing, where there is one, lies within the accuracy of the answer.
-        if (const std::optional<ExactPoint> x = ExactCrossing(s1, s2))
+            CheckAgainstExact(s1, s2, a, where + ": " + Describe(s1, s2, a));
+            return !HasFailure();
+        });
+}
+
+// Drawings sit far from the origin. The same pairs moved by a large offset,
+// with the accuracy grown by the tolerance of the moved coordinates, meet the
+// exact oracle there, and their answers are those of the pairs in place (with
+// the same accuracy) moved by the offset, within that accuracy.
+TEST_F(SegmentIntersectionRandomTest, AnswersMoveWithLargeTranslations)
+{
+    for (const Vector offset : {Vector(1e6, 7e5), Vector(1e9, 7e8)})
+    {
+        ForEachPair(
+            [this, offset](const Segment& s1, const Segment& s2, double a, const std::string& round)
+            {
+                const Segment m1 = s1 + offset, m2 = s2 + offset;
+                // The grid pairs of kind 3 move exactly and keep accuracy 0.
+                const double ma =
+                    a == 0 ? 0 : a + (m1.GetBBox() | m2.GetBBox()).GetEpsilon().GetValue();
+                const std::string where = round + " moved by (" + std::to_string(offset.m_X) +
+                                          ", " + std::to_string(offset.m_Y) +
+                                          "): " + Describe(m1, m2, ma);
+                const base::Result_T<Segment> moved = CheckAgainstExact(m1, m2, ma, where);
+                const base::Result_T<Segment> here = s1.GetIntersection(s2, ma);
+                if (moved.m_Success && here.m_Success)
+                {
+                    const Segment back = moved.m_Value + -offset;
+                    EXPECT_TRUE(back.IsEqualTo(here.m_Value, ma) ||
+                                back.IsEqualTo(here.m_Value.GetReversed(), ma))
+                        << where << ": " << Describe(back) << " against " << Describe(here.m_Value);
+                }
+                else if (moved.m_Success != here.m_Success)
+                {
+                    // Only a pair whose gap lies within the moved rounding of the
+                    // accuracy may meet on one side of the move and not the other.
+                    const double gap = std::sqrt(SegmentDistanceSquare(s1, s2).get_d());
+                    EXPECT_NEAR(ma, gap, ma - a) << where;
+                }
+                return !HasFailure();
+            });
+    }
+}
+
+// Crossing points far from the origin: the formula's products are formed
+// about the first start, so the error is that of the moved coordinates, not
+// of the offset squared; axis-parallel segments and ends on the other segment
+// give their own coordinates bit for bit.
+TEST_F(SegmentIntersectionRandomTest, CrossingPointsFarFromTheOrigin)
+{
+    struct Row
+    {
+        const char* name;
+        Vector at;
+        Segment a, b;
+        bool exact;
+    } rows[] = {
+        {"slanted_near_1e9",
+         {1e9 + 0.1, 7e8 + 0.2},
+         {{0, 0}, {1, 1.1}},
+         {{0, 0.6}, {1, 0.49}},
+         false},
+        {"slanted_near_1e6",
+         {1e6 + 0.1, 7e5 + 0.2},
+         {{0, 0}, {1, 1.1}},
+         {{0, 0.6}, {1, 0.49}},
+         false},
+        {"slanted_at_the_origin", {0, 0}, {{0, 0}, {1, 1.1}}, {{0, 0.6}, {1, 0.49}}, false},
+        {"axis_parallel_near_1e9",
+         {1e9 + 0.1, 7e8 + 0.2},
+         {{0.3, -2}, {0.3, 5}},
+         {{-1, 0.7}, {4, 0.7}},
+         true},
+        {"slanted_across_a_vertical",
+         {1e9 + 0.1, 7e8 + 0.2},
+         {{0.3, -2}, {0.3, 5}},
+         {{-1, 0.1}, {4, 1.3}},
+         false},
+        {"t_junction_near_1e9", {1e9, 7e8}, {{0, 0}, {4, 2}}, {{2, 1}, {1, 5}}, true},
+    };
+    for (const Row& r : rows)
+    {
+        const Segment a = r.a + r.at, b = r.b + r.at;
+        ASSERT_TRUE(a.IntersectsWith(b, 0)) << r.name;
+        const std::optional<ExactPoint> x = ExactCrossing(a, b);
+        ASSERT_TRUE(x) << r.name;
+        const Point got = a.GetCrossingPoint(b);
+        const Point expected(x->x.get_d(), x->y.get_d());
+        if (r.exact)
         {
-            EXPECT_LE(SquaredDistance(*x, got.m_Value), bound) << where;
+            EXPECT_EQ(expected, got) << r.name;
+            continue;
         }
-        // Swapping the arguments gives the same point, or the same piece up to
-        // direction, within the accuracy.
-        const Segment& g = got.m_Value;
-        const Segment& h = swapped.m_Value;
-        EXPECT_TRUE(g.IsEqualTo(h, a) || g.IsEqualTo(h.GetReversed(), a)) << where;
+        // Within a few units in the last place of the coordinates.
+        const double ulps = 4 * (std::fabs(expected.m_X) + std::fabs(expected.m_Y) + 1) * 0x1p-52;
+        EXPECT_NEAR(expected.m_X, got.m_X, ulps) << r.name;
+        EXPECT_NEAR(expected.m_Y, got.m_Y, ulps) << r.name;
     }
 }
 } // namespace
