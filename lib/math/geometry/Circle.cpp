@@ -224,12 +224,20 @@ Distance Circle::GetDistanceTo(const Segment& segment, const Distance& cur_dista
     if (IntersectsWith(segment, 0))
     {
         const base::Result_T<Segment> cross = GetInsidePart(segment, 0);
-        // Without an inside part after all, the closest-point record answers.
-        if (KS_ASSERT(cross.m_Success))
+        if (cross.m_Success)
             return Distance(cross.m_Value.GetStart());
+        // Touching within rounding: the segment's test and the chord of its
+        // line decide the last bit differently. The disc's record to the
+        // segment's point nearest the centre is then about 0; anything longer
+        // than the tolerance means the two tests truly disagree.
+        const Point q = segment.GetClosestPoint(m_Center);
+        const Distance touch =
+            Contains(q, 0) ? Distance(q) : Distance(GetCircumference().GetClosestPoint(q), q);
+        KS_ASSERT_TEXT(touch.GetLength() <= GetBBox().GetEpsilon(), "cross.m_Success");
+        return touch < cur_distance ? touch : cur_distance;
     }
     const Point q = segment.GetClosestPoint(m_Center);
-    const Distance record(m_Center + (q - m_Center).GetResized(m_Radius), q);
+    const Distance record(GetCircumference().GetClosestPoint(q), q);
     return record < cur_distance ? record : cur_distance;
 }
 

@@ -119,6 +119,11 @@ bool Circumference::IntersectsWith(const Segment& segment, const Unit& accuracy)
     const Point& end = segment.GetEnd();
     if (start.IsEqualTo(end, accuracy))
         return Contains(start, accuracy);
+    // A point-sized circle meets the segment where the segment's own test
+    // says it holds the centre: the same question as Circle asks, and the
+    // one GetCrossings answers with the touch point.
+    if (m_Radius == 0)
+        return segment.Contains(m_Center, accuracy);
     if (Contains(start, accuracy) || Contains(end, accuracy))
         return true;
     const Unit s1 = GetSignedDistance(start);
@@ -222,19 +227,33 @@ Distance Circumference::GetDistanceTo(const Segment& segment, const Distance& cu
     const Point& end = segment.GetEnd();
     if (start == end)
         return GetDistanceTo(start, cur_distance);
+    // From the circle line towards the segment's point nearest the centre;
+    // GetClosestPoint keeps a point-sized circle, or a nearest point at the
+    // centre, from resizing a null vector.
+    const auto nearest = [this, &segment]()
+    {
+        const Point p = segment.GetClosestPoint(m_Center);
+        return Distance(GetClosestPoint(p), p);
+    };
     if (IntersectsWith(segment, 0))
     {
         const base::IntersectionPair_T<Point> cross = GetCrossings(segment, 0);
-        // Without a crossing after all, the closest-point records below answer.
-        if (KS_ASSERT(cross.first.m_Success))
+        if (cross.first.m_Success)
             return Distance(cross.first.m_Value);
+        // Touching within rounding: the segment's test and the chord of its
+        // line decide the last bit differently (a tangent dipping 1e-16 into
+        // the disc). The nearest of the end records and the closest-point
+        // record is then about 0; anything longer than the tolerance means
+        // the two tests truly disagree.
+        const Distance touch = base::GetMinOf_T(Distance(GetClosestPoint(start), start),
+                                                Distance(GetClosestPoint(end), end), nearest());
+        KS_ASSERT_TEXT(touch.GetLength() <= GetEpsilon(), "cross.first.m_Success");
+        return base::GetMinOf_T(touch, cur_distance);
     }
     if (GetCircle().IntersectsWith(segment, 0))
         return base::GetMinOf_T(Distance(GetClosestPoint(start), start),
                                 Distance(GetClosestPoint(end), end), cur_distance);
-    const Point p = segment.GetClosestPoint(m_Center);
-    const Point q = m_Center + (p - m_Center).GetResized(m_Radius);
-    return base::GetMinOf_T(Distance(q, p), cur_distance);
+    return base::GetMinOf_T(nearest(), cur_distance);
 }
 
 base::Result_T<Point> GetTangentCircleCenter_G(const Circumference& circumference, bool grow,

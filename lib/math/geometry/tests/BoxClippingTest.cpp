@@ -270,5 +270,25 @@ TEST_F(BoxClippingTest, RandomSegmentsAgainstExactRationals)
     }
     EXPECT_GT(checked, k_RandomRounds / 2);
 }
+
+// A segment that passes a corner by 4e-19: rounding moves its end back and
+// forth between two sides, and without the bound on its moves the clipping
+// loop runs past 100,000 of them. It stops, and what it answers lies on the
+// segment and in the box within rounding.
+TEST_F(BoxClippingTest, CornerRoundingEndsAtTheMoveBound)
+{
+    const Box box = Box::FromCorners(0.21138896590324985, 0.24066245207746684, 1.0765769932182994,
+                                     1.1520683275428005);
+    const Segment s({0.10315291449519304, 0.29818438770141592},
+                    {0.62475256884826968, 0.020980800275106765});
+    const base::Result_T<Segment> got = box.GetClippedSegment(s, 0);
+    if (!got.m_Success)
+        return;
+    for (const Point& end : {got.m_Value.GetStart(), got.m_Value.GetEnd()})
+    {
+        EXPECT_TRUE(s.Contains(end, 1e-15));
+        EXPECT_TRUE(box.GetExpanded(1e-15).Contains(end));
+    }
+}
 } // namespace
 } // namespace geom

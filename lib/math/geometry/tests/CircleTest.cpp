@@ -11,11 +11,14 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace geom
 {
@@ -74,17 +77,81 @@ TEST_F(CircleTest, ChordsCutByLines)
     c.GetIntersection(Line({0, 0}, {1, 0}), -1);
 }
 
-TEST_F(CircleTest, CrossingsLieOnBothShapes)
+struct CircleCase
+{
+    Circumference c;
+    Point p1, p2;
+};
+
+// Seeded circles and segments (or lines through two points) over [-10, 10].
+std::vector<CircleCase> MakeCircleCases(int n)
 {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> coordinate(-10, 10);
-    int crossings = 0;
-    for (int round = 0; round < 500; ++round)
+    std::vector<CircleCase> cases;
+    for (int round = 0; round < n; ++round)
     {
         const Circumference c({coordinate(random), coordinate(random)},
                               std::fabs(coordinate(random)) + 0.5);
         const Point p1(coordinate(random), coordinate(random));
         const Point p2(coordinate(random), coordinate(random));
+        cases.push_back({c, p1, p2});
+    }
+    return cases;
+}
+
+constexpr int k_Precision = 256;
+
+// Where the carrier of p1 to p2 meets the circle line, exactly, as parameters
+// along it (0 at p1, 1 at p2); nothing when the configuration lies within
+// `margin` of a tangent or, for a segment, of a crossing at an end, where the
+// floating-point answer may go either way.
+struct ExactCrossings
+{
+    bool decided = true;
+    int onLine = 0;
+    int onSegment = 0;
+};
+
+ExactCrossings CountExactly(const Circumference& c, const Point& p1, const Point& p2, double margin)
+{
+    const mpq_class dx = mpq_class(p2.m_X) - p1.m_X, dy = mpq_class(p2.m_Y) - p1.m_Y;
+    const mpq_class ex = mpq_class(p1.m_X) - c.GetCenter().m_X;
+    const mpq_class ey = mpq_class(p1.m_Y) - c.GetCenter().m_Y;
+    const mpq_class r = c.GetRadius().GetValue();
+    const mpq_class a = dx * dx + dy * dy, b = dx * ex + dy * ey;
+    const mpq_class disc = b * b - a * (ex * ex + ey * ey - r * r);
+    // The distance from the centre to the carrier, against the radius.
+    const mpf_class height =
+        sqrt(mpf_class(mpq_class((dx * ey - dy * ex) * (dx * ey - dy * ex) / a), k_Precision));
+    ExactCrossings x;
+    if (abs(height - mpf_class(r, k_Precision)) <= margin)
+    {
+        x.decided = false;
+        return x;
+    }
+    if (disc < 0)
+        return x;
+    x.onLine = 2;
+    const mpf_class root = sqrt(mpf_class(disc, k_Precision));
+    const mpf_class length = sqrt(mpf_class(a, k_Precision));
+    for (const mpf_class t : {mpf_class((-b - root) / a), mpf_class((-b + root) / a)})
+    {
+        if (abs(t) * length <= margin || abs(t - 1) * length <= margin)
+            x.decided = false;
+        if (t > 0 && t < 1)
+            ++x.onSegment;
+    }
+    return x;
+}
+
+TEST_F(CircleTest, CrossingsLieOnBothShapes)
+{
+    int crossings = 0, decided = 0;
+    const std::vector<CircleCase> cases = MakeCircleCases(500);
+    for (int round = 0; round < static_cast<int>(cases.size()); ++round)
+    {
+        const auto& [c, p1, p2] = cases[round];
         const Line line(p1, p2);
         const base::IntersectionPair_T<Point> onLine = c.GetCrossings(line, 0);
         const base::IntersectionPair_T<Point> onSegment = c.GetCrossings(Segment(p1, p2), 0);
@@ -107,8 +174,64 @@ TEST_F(CircleTest, CrossingsLieOnBothShapes)
         // A single crossing stands in the first half.
         EXPECT_TRUE(onLine.first.m_Success || !onLine.second.m_Success) << round;
         EXPECT_TRUE(onSegment.first.m_Success || !onSegment.second.m_Success) << round;
+        // As many crossings as the exact configuration has, away from tangents
+        // and ends.
+        const ExactCrossings exact = CountExactly(c, p1, p2, 1e-9);
+        if (exact.decided)
+        {
+            ++decided;
+            EXPECT_EQ(exact.onLine, onLine.GetCount()) << round;
+            EXPECT_EQ(exact.onSegment, onSegment.GetCount()) << round;
+        }
     }
     EXPECT_GT(crossings, 200);
+    EXPECT_GT(decided, 450);
+}
+
+// The seeded cases moved by a large offset, with the accuracy of the moved
+// coordinates' tolerance: as many crossings as the exact configuration has,
+// and the crossings of the cases in place (with that accuracy) moved by the
+// offset, within that accuracy.
+TEST_F(CircleTest, CrossingsMoveWithLargeTranslations)
+{
+    const std::vector<CircleCase> cases = MakeCircleCases(500);
+    for (const Vector offset : {Vector(1e6, 7e5), Vector(1e9, 7e8)})
+    {
+        for (int round = 0; round < static_cast<int>(cases.size()); ++round)
+        {
+            const auto& [c, p1, p2] = cases[round];
+            const Circumference mc(c.GetCenter() + offset, c.GetRadius());
+            const Point m1 = p1 + offset, m2 = p2 + offset;
+            const double a = (mc.GetBBox() | Box(m1, m2)).GetEpsilon().GetValue();
+            const std::string where = std::to_string(round) + " moved by " +
+                                      std::to_string(offset.m_X) + " within " + std::to_string(a);
+            const ExactCrossings exact = CountExactly(mc, m1, m2, 100 * a);
+            if (!exact.decided)
+                continue;
+            const Segment ms(m1, m2);
+            const base::IntersectionPair_T<Point> moved[] = {mc.GetCrossings(Line(m1, m2), a),
+                                                             mc.GetCrossings(ms, a)};
+            const base::IntersectionPair_T<Point> here[] = {c.GetCrossings(Line(p1, p2), a),
+                                                            c.GetCrossings(Segment(p1, p2), a)};
+            ASSERT_EQ(exact.onLine, moved[0].GetCount()) << where;
+            ASSERT_EQ(exact.onSegment, moved[1].GetCount()) << where;
+            for (int i = 0; i < 2; ++i)
+            {
+                ASSERT_EQ(here[i].GetCount(), moved[i].GetCount()) << where;
+                for (const auto& [m, h] : {std::pair(moved[i].first, here[i].first),
+                                           std::pair(moved[i].second, here[i].second)})
+                {
+                    if (m.m_Success)
+                    {
+                        EXPECT_TRUE((m.m_Value + -offset).IsEqualTo(h.m_Value, a)) << where;
+                    }
+                }
+            }
+            const Distance far(k_InfiniteUnit);
+            const Distance d = mc.GetDistanceTo(ms, far), e = c.GetDistanceTo(Segment(p1, p2), far);
+            EXPECT_NEAR(e.GetLength().GetValue(), d.GetLength().GetValue(), a) << where;
+        }
+    }
 }
 
 TEST_F(CircumferenceTest, ZeroRadiusAgainstALine)
@@ -351,8 +474,8 @@ TEST_F(CircleTest, Distances)
 }
 
 // Touching within rounding: the test says they meet but the crossing, or the
-// inside part, comes out empty. After the report the answer is the
-// closest-point record, never a zeroed record at the origin.
+// inside part, comes out empty. The answer is the closest-point record, never
+// a zeroed record at the origin, and valid input like this is not reported.
 TEST_F(CircleTest, MissingCrossingsFallBackToClosestPointRecords)
 {
     const Distance far(k_InfiniteUnit);
@@ -360,7 +483,6 @@ TEST_F(CircleTest, MissingCrossingsFallBackToClosestPointRecords)
         const Circumference c({8.2271609582235357, -2.982037724341609}, 1.0849573501953529);
         const Segment s({8.4093396131904203, -3.4930113543952421},
                         {7.5640850855564707, -3.8407942898651175});
-        ExpectAssert("Circumference", "cross.first.m_Success", 1);
         const Distance d = c.GetDistanceTo(s, far);
         EXPECT_LT(d.GetLength().GetValue(), 1e-12);
         EXPECT_NEAR(0, c.GetSignedDistance(d.GetLink().GetStart()).GetValue(), 1e-12);
@@ -370,12 +492,110 @@ TEST_F(CircleTest, MissingCrossingsFallBackToClosestPointRecords)
         const Circle c({8.2271609582235357, -2.982037724341609}, 1.0849573501953529);
         const Segment s({5.189549629294846, -2.007332709423248},
                         {9.1471087230642212, -5.0631020101596969});
-        ExpectAssert("Circle", "cross.m_Success", 1);
         const Distance d = c.GetDistanceTo(s, far);
         EXPECT_LT(d.GetLength().GetValue(), 1e-12);
         EXPECT_NEAR(0, c.GetCircumference().GetSignedDistance(d.GetLink().GetStart()).GetValue(),
                     1e-12);
         EXPECT_TRUE(s.Contains(d.GetLink().GetEnd(), 1e-12));
+    }
+}
+
+// The exact distance from the circle line (or the disc) to a segment: 0 when
+// the distances of the segment's points from the centre span the radius.
+double ExactDistance(const Circumference& c, const Segment& s, bool disc)
+{
+    const mpq_class cx = c.GetCenter().m_X, cy = c.GetCenter().m_Y;
+    const mpq_class ax = mpq_class(s.GetStart().m_X) - cx, ay = mpq_class(s.GetStart().m_Y) - cy;
+    const mpq_class bx = mpq_class(s.GetEnd().m_X) - cx, by = mpq_class(s.GetEnd().m_Y) - cy;
+    const mpq_class dx = bx - ax, dy = by - ay;
+    const mpq_class len2 = dx * dx + dy * dy;
+    mpq_class t = len2 == 0 ? mpq_class(0) : mpq_class(-(ax * dx + ay * dy) / len2);
+    t = std::clamp(t, mpq_class(0), mpq_class(1));
+    const mpq_class px = ax + t * dx, py = ay + t * dy;
+    const mpf_class nearest = sqrt(mpf_class(mpq_class(px * px + py * py), k_Precision));
+    const mpf_class farthest = sqrt(mpf_class(
+        std::max(mpq_class(ax * ax + ay * ay), mpq_class(bx * bx + by * by)), k_Precision));
+    const mpf_class r(c.GetRadius().GetValue(), k_Precision);
+    if (nearest > r)
+        return mpf_class(nearest - r).get_d();
+    if (disc || farthest >= r)
+        return 0;
+    return mpf_class(r - farthest).get_d();
+}
+
+// One distance of each shape against the exact one, with the link running
+// from the shape to the segment. Any report fails the test.
+void ExpectExactDistances(const Circumference& c, const Segment& s, const std::string& where)
+{
+    const double tolerance = 1e-12 * (1 + c.GetRadius().GetValue() + std::fabs(c.GetCenter().m_X) +
+                                      std::fabs(c.GetCenter().m_Y));
+    const Distance far(k_InfiniteUnit);
+    const Distance line = c.GetDistanceTo(s, far);
+    EXPECT_NEAR(ExactDistance(c, s, false), line.GetLength().GetValue(), tolerance) << where;
+    EXPECT_NEAR(0, c.GetSignedDistance(line.GetLink().GetStart()).GetValue(), tolerance) << where;
+    EXPECT_TRUE(s.Contains(line.GetLink().GetEnd(), tolerance)) << where;
+    const Distance disc = c.GetCircle().GetDistanceTo(s, far);
+    EXPECT_NEAR(ExactDistance(c, s, true), disc.GetLength().GetValue(), tolerance) << where;
+    EXPECT_TRUE(c.GetCircle().Contains(disc.GetLink().GetStart(), tolerance)) << where;
+    EXPECT_TRUE(s.Contains(disc.GetLink().GetEnd(), tolerance)) << where;
+}
+
+// A tangent that dips into the disc by rounding, and point-sized circles on
+// their segments: the segment test, the chord and the inside part answer one
+// question alike, so no branch contradicts the test before it.
+TEST_F(CircleTest, TangentsAndPointSizedCirclesAtTheirExactDistances)
+{
+    struct Row
+    {
+        const char* name;
+        Point center;
+        double radius;
+        Segment s;
+    } rows[] = {
+        {"tangent_dipping_1e-16_inside",
+         {0, 0},
+         1,
+         {{-1.3424143243450612, -0.44488625714129776}, {0.44488625714129776, -1.3424143243450612}}},
+        {"radius_0_through_the_centre",
+         {0.67950241780990139, -0.15847385680780249},
+         0,
+         {{-0.70533525168541455, -0.39995337324642455},
+          {0.93381959314927099, -0.11412758440652671}}},
+        {"radius_0_nearest_point_at_the_centre",
+         {-0.80780427649888242, 0.265201496495092},
+         0,
+         {{-0.92301077838464185, 0.34612980794285608}, {0.35186437086559952, -0.5494228861042797}}},
+        {"radius_0_off_the_segment", {0, 1}, 0, {{-1, 0}, {2, 0}}},
+    };
+    for (const Row& r : rows)
+        ExpectExactDistances(Circumference(r.center, r.radius), r.s, r.name);
+}
+
+TEST_F(CircleTest, DistancesAgainstExactRationals)
+{
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> coordinate(-10, 10);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int round = 0; round < 2000; ++round)
+    {
+        const Point center(coordinate(random), coordinate(random));
+        const double t = 6.283185307179586 * unit(random);
+        const Vector along(-std::sin(t), std::cos(t));
+        // Tangent at the point of azimuth t, as a drawing would compute it.
+        const double radius = 0.5 + 9.5 * unit(random);
+        const Point touch = center + Vector(std::cos(t), std::sin(t)) * radius;
+        const Segment tangent(touch - along * (0.1 + 5 * unit(random)),
+                              touch + along * (0.1 + 5 * unit(random)));
+        ExpectExactDistances(Circumference(center, radius), tangent,
+                             "tangent " + std::to_string(round));
+        // Point-sized circles on a segment (within rounding) and beside it.
+        const Segment s(Point(coordinate(random), coordinate(random)),
+                        Point(coordinate(random), coordinate(random)));
+        ExpectExactDistances(Circumference(s.GetPointAt(unit(random)), 0), s,
+                             "on " + std::to_string(round));
+        ExpectExactDistances(Circumference(center, 0), s, "beside " + std::to_string(round));
+        if (HasFailure())
+            return;
     }
 }
 

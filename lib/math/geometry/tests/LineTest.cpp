@@ -156,15 +156,17 @@ TEST_F(LineTest, Crossings)
         {"crossing", xAxis, x2, true},
         {"same_line_reversed", xAxis, -xAxis, true},
         {"exactly_parallel", xAxis, Line({0, 1}, {1, 1}), false},
-        // Not exactly parallel, but the determinant is below the threshold:
-        // the crossing is the far point, which must not count.
-        {"nearly_parallel", xAxis, Line({0, 1}, {1, 1 + 1e-60}), false},
+        // Not exactly parallel (they cross at the origin), but the
+        // determinant, 1e-60, is below the threshold: the crossing is the far
+        // point, which must not count.
+        {"nearly_parallel", xAxis, Line({0, 0}, {1e60, 1}), false},
     };
     for (const Row& r : rows)
     {
         EXPECT_EQ(r.intersects, r.a.IntersectsWith(r.b, 0)) << r.name;
         EXPECT_EQ(r.intersects, r.b.IntersectsWith(r.a, 0)) << r.name;
     }
+    EXPECT_NE(0, Line({0, 0}, {1e60, 1}).GetA());
 }
 
 TEST_F(LineTest, AgainstSegments)
