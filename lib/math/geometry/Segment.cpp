@@ -411,10 +411,7 @@ base::Result_T<Point> Segment::MatchEndPoint(const Point& p, const Unit& accurac
 
 Point Segment::GetCrossingPoint(const Segment& seg) const
 {
-    // The reported text keeps its spaces.
-    // clang-format off
-    KS_ASSERT(IntersectsWith (seg, 0));
-    // clang-format on
+    KS_ASSERT_TEXT(IntersectsWith(seg, 0), "IntersectsWith (seg, 0)");
     // Shared exact ends come out exactly.
     if (m_Start == seg.m_Start || m_Start == seg.m_End)
         return m_Start;

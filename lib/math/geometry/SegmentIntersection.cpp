@@ -34,14 +34,19 @@ Meeting Constructed(const Segment& piece)
     return {piece, false};
 }
 
-// d1, d2: the start from the first and the second segment; d3, d4: the end.
-void MeasureAnswer(const Point& start, const Point& end, const Segment& first,
-                   const Segment& second, Unit& d1, Unit& d2, Unit& d3, Unit& d4)
+// The 0.8 rule for a constructed answer: d1, d2 are the distances of its start
+// from the first and the second segment, d3, d4 those of its end.
+void CheckWithinFourFifths(const Point& start, const Point& end, const Segment& first,
+                           const Segment& second, const Unit& accuracy)
 {
-    d1 = first.GetDistanceTo(start, k_InfiniteUnit);
-    d2 = second.GetDistanceTo(start, k_InfiniteUnit);
-    d3 = first.GetDistanceTo(end, k_InfiniteUnit);
-    d4 = second.GetDistanceTo(end, k_InfiniteUnit);
+    const Unit d1 = first.GetDistanceTo(start, k_InfiniteUnit);
+    const Unit d2 = second.GetDistanceTo(start, k_InfiniteUnit);
+    const Unit d3 = first.GetDistanceTo(end, k_InfiniteUnit);
+    const Unit d4 = second.GetDistanceTo(end, k_InfiniteUnit);
+    KS_ASSERT_TEXT(accuracy == 0 || (d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 &&
+                                     d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8),
+                   "accuracy == 0 || d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 && "
+                   "d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8");
 }
 
 // The piece from the later start to the earlier end of two segments running the
@@ -131,13 +136,7 @@ Meeting GetProjectedOverlap(const Segment& self, const Segment& s, const Unit& a
     // clang-format off
     KS_ASSERT(start.GetDistanceSquareTo (end) == base::GetMinOf_T (a11, a12, a21, a22));
     // clang-format on
-    Unit d1, d2, d3, d4;
-    MeasureAnswer(start, end, self, s, d1, d2, d3, d4);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wparentheses"
-    KS_ASSERT(accuracy == 0 || d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 &&
-                                   d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8);
-#pragma GCC diagnostic pop
+    CheckWithinFourFifths(start, end, self, s, accuracy);
     if (start.IsEqualTo(end, accuracy))
         return Constructed(Segment(GetMidPoint_G(start, end)));
     return Constructed(Segment(start, end));
@@ -258,14 +257,8 @@ base::Result_T<Segment> Segment::GetIntersection(const Segment& other, const Uni
     }
     if (!meeting.m_FromInputEnds)
     {
-        const Segment& piece = meeting.m_Piece;
-        Unit d1, d2, d3, d4;
-        MeasureAnswer(piece.GetStart(), piece.GetEnd(), *this, other, d1, d2, d3, d4);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wparentheses"
-        KS_ASSERT(accuracy == 0 || d1 <= accuracy * 0.8 && d2 <= accuracy * 0.8 &&
-                                       d3 <= accuracy * 0.8 && d4 <= accuracy * 0.8);
-#pragma GCC diagnostic pop
+        CheckWithinFourFifths(meeting.m_Piece.GetStart(), meeting.m_Piece.GetEnd(), *this, other,
+                              accuracy);
     }
     return meeting.m_Piece;
 }
