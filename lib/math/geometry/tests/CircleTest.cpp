@@ -102,10 +102,10 @@ std::vector<CircleCase> MakeCircleCases(int n)
 
 constexpr int k_Precision = 256;
 
-// Where the carrier of p1 to p2 meets the circle line, exactly, as parameters
-// along it (0 at p1, 1 at p2); nothing when the configuration lies within
-// `margin` of a tangent or, for a segment, of a crossing at an end, where the
-// floating-point answer may go either way.
+// How often the carrier of p1 to p2, and the segment between them, meet the
+// circle line, exactly; undecided when the carrier lies within `margin` of a
+// tangent or a crossing lies within it of p1 or p2, where the floating-point
+// answer may go either way.
 struct ExactCrossings
 {
     bool decided = true;
