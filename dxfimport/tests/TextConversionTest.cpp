@@ -134,6 +134,14 @@ TEST(TextConversionTest, NamesThroughTheirPages)
         {"surrogate_pair", "ascii", "\\U+D83D\\U+DE00", "\xf0\x9f\x98\x80", true},
         {"short_escape_is_text", "ansi_1252", "\\U+4E2", "\\U+4E2", true},
         {"not_hex_is_text", "ansi_1252", "\\U+4G2D", "\\U+4G2D", true},
+        {"japanese_ansi_932", "ansi_932", Encode("CP932", "銅層ソ1ｱ"), "銅層ソ1ｱ", true},
+        {"japanese_dos932", "DOS932", Encode("CP932", "表示"), "表示", true},
+        {"chinese_gb2312", "gb2312", Encode("GB2312", "铜层"), "铜层", true},
+        {"chinese_big5", "big5", Encode("BIG5", "銅層"), "銅層", true},
+        {"korean_ansi_949", "ansi_949", Encode("CP949", "구리 층"), "구리 층", true},
+        {"korean_johab", "johab", Encode("JOHAB", "구리"), "구리", true},
+        {"lead_without_trail", "ansi_932", Encode("CP932", "銅") + "\x82 x", "銅", false},
+        {"lead_byte_at_end", "ansi_936", "a\xb0", "a", false},
         // ASCII lacks 0xE9: the part before it is kept.
         {"stops_at_unmapped", "ascii",
          "ab\xe9"

@@ -38,14 +38,17 @@ bool CodePageTables::Load(const char* path, std::string& error)
         error = where + " cannot be opened";
         return false;
     }
-    const std::size_t expected = GetDataFileSize_G(k_CodePageCount);
-    std::vector<unsigned char> bytes(expected + 1);
+    // The file is small (well under a megabyte); one byte past the format's limit tells a file
+    // that is too long.
+    const std::size_t limit = GetDataFileLimit_G(k_CodePageCount);
+    std::vector<unsigned char> bytes(limit + 1);
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    if (got != expected)
+    bytes.resize(got);
+    const std::size_t tablesEnd = GetDataTablesSize_G(k_CodePageCount);
+    if (got < tablesEnd + 4 || got > limit)
     {
-        error = where + " is damaged: " + std::to_string(got) + " bytes where " +
-                std::to_string(expected) + " belong";
+        error = where + " is damaged: " + std::to_string(got) + " bytes";
         return false;
     }
     if (std::memcmp(bytes.data(), k_DataMagic, sizeof k_DataMagic) != 0)
@@ -58,7 +61,7 @@ bool CodePageTables::Load(const char* path, std::string& error)
         error = where + " has another version or page count";
         return false;
     }
-    if (GetU32(bytes.data() + expected - 4) != Crc32_G(bytes.data(), expected - 4))
+    if (GetU32(bytes.data() + got - 4) != Crc32_G(bytes.data(), got - 4))
     {
         error = where + " is damaged: checksum mismatch";
         return false;
@@ -81,6 +84,47 @@ bool CodePageTables::Load(const char* path, std::string& error)
         }
         std::memcpy(m_Mapped[page], record + k_DataNameSize + 512, 32);
     }
+    return LoadPairs(bytes.data() + tablesEnd, got - 4 - tablesEnd, where, error);
+}
+
+bool CodePageTables::LoadPairs(const unsigned char* bytes, std::size_t size,
+                               const std::string& where, std::string& error)
+{
+    std::size_t at = 0;
+    for (int page = 0; page < k_CodePageCount; ++page)
+    {
+        PairTable& table = m_Pairs[page];
+        table.m_LeadIndex.fill(-1);
+        table.m_Units.clear();
+        if (size - at < k_DataLeadBitsSize)
+        {
+            error = where + " is damaged: the two-byte tables end early";
+            return false;
+        }
+        const unsigned char* bits = bytes + at;
+        at += k_DataLeadBitsSize;
+        int leads = 0;
+        for (int lead = 0; lead < 256; ++lead)
+            if (bits[lead / 8] & (1u << (lead % 8)))
+                table.m_LeadIndex[static_cast<std::size_t>(lead)] =
+                    static_cast<std::int16_t>(leads++);
+        const std::size_t unitsSize = static_cast<std::size_t>(leads) * k_DataLeadSize;
+        if (size - at < unitsSize)
+        {
+            error = where + " is damaged: the two-byte tables end early";
+            return false;
+        }
+        table.m_Units.resize(static_cast<std::size_t>(leads) * 256);
+        for (std::size_t i = 0; i < table.m_Units.size(); ++i)
+            table.m_Units[i] =
+                static_cast<std::uint16_t>(bytes[at + 2 * i] | (bytes[at + 2 * i + 1] << 8));
+        at += unitsSize;
+    }
+    if (at != size)
+    {
+        error = where + " is damaged: " + std::to_string(size - at) + " bytes too many";
+        return false;
+    }
     return true;
 }
 
@@ -91,6 +135,21 @@ bool CodePageTables::Map(int page, unsigned code, std::uint16_t& wide) const
     if (!(m_Mapped[page][code / 8] & (1u << (code % 8))))
         return false;
     wide = m_Units[page][code];
+    return true;
+}
+
+bool CodePageTables::MapPair(int page, unsigned lead, unsigned trail, std::uint16_t& wide) const
+{
+    if (page < 0 || page >= k_CodePageCount || lead > 255 || trail > 255)
+        return false;
+    const PairTable& table = m_Pairs[page];
+    const int index = table.m_LeadIndex[lead];
+    if (index < 0)
+        return false;
+    const std::uint16_t unit = table.m_Units[static_cast<std::size_t>(index) * 256 + trail];
+    if (unit == 0)
+        return false;
+    wide = unit;
     return true;
 }
 
