@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iconv.h>
+#include <set>
 
 namespace
 {
@@ -163,6 +165,49 @@ TEST(TextConversionTest, NamesThroughTheirPages)
     AString out;
     EXPECT_TRUE(cyrillic.ConvertText(Encode("CP1251", "Медь"), out));
     EXPECT_EQ(AString::FromUtf8("Медь"), out);
+}
+
+TEST(TextConversionTest, NonAsciiLayerNamesOfAnR2010Drawing)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed; the ezdxf check is skipped";
+    const kstest::TempFolder folder("dxf_r2010_names");
+    const std::string stem = (folder / "names_").string();
+    const std::string script = (folder / "write.py").string();
+    std::ofstream(script) << R"(
+import sys, ezdxf
+names = ['Медь', 'Στρώμα', '铜层', 'Plan Слой é 中']
+for page in ('ANSI_1252', 'ANSI_1251', 'ANSI_936'):
+    doc = ezdxf.new('R2010')
+    doc.header['$DWGCODEPAGE'] = page
+    msp = doc.modelspace()
+    for name in names:
+        doc.layers.add(name)
+        msp.add_line((0, 0), (1, 1), dxfattribs={'layer': name})
+    doc.saveas(sys.argv[1] + page + '.dxf')
+    doc.saveas(sys.argv[1] + page + '_bin.dxf', fmt='bin')
+)";
+    ASSERT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + stem).c_str()));
+    const char* written[] = {"Медь", "Στρώμα", "铜层", "Plan Слой é 中"};
+    for (const char* page : {"ANSI_1252", "ANSI_1251", "ANSI_936"})
+        for (const char* form : {"", "_bin"})
+        {
+            const std::string path = stem + page + form + ".dxf";
+            SCOPED_TRACE(path);
+            AcadModel model(path.c_str(), KS_KIT_DIR);
+            ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
+            const std::unique_ptr<DrawingLayerMap> layers = model.GetDrawingLayers();
+            ASSERT_NE(nullptr, layers);
+            std::set<std::string> shown;
+            for (const auto& [name, layer] : *layers)
+            {
+                AString display;
+                EXPECT_TRUE(model.ConvertText(name.ASCII(), display)) << name.ToUtf8();
+                shown.insert(display.ToUtf8());
+            }
+            for (const char* name : written)
+                EXPECT_EQ(1u, shown.count(name)) << name;
+        }
 }
 
 } // namespace

@@ -153,6 +153,29 @@ bool CodePageTables::MapPair(int page, unsigned lead, unsigned trail, std::uint1
     return true;
 }
 
+std::vector<std::uint16_t> CodePageTables::MakeReverse(int page) const
+{
+    std::vector<std::uint16_t> reverse(0x10000, k_NoBytes);
+    if (page < 0 || page >= k_CodePageCount)
+        return reverse;
+    for (unsigned code = 0; code < 256; ++code)
+    {
+        std::uint16_t unit = 0;
+        if (Map(page, code, unit) && reverse[unit] == k_NoBytes)
+            reverse[unit] = static_cast<std::uint16_t>(code);
+    }
+    // Pairs come out at 0x100 and above, apart from single bytes; lead 0xFF with trail 0xFF
+    // would be k_NoBytes, and no page leads with 0xFF.
+    for (unsigned lead = 1; lead < 0xFF; ++lead)
+        for (unsigned trail = 0; trail < 256; ++trail)
+        {
+            std::uint16_t unit = 0;
+            if (MapPair(page, lead, trail, unit) && reverse[unit] == k_NoBytes)
+                reverse[unit] = static_cast<std::uint16_t>(lead << 8 | trail);
+        }
+    return reverse;
+}
+
 int FindCodePage_G(const char* name)
 {
     if (!name)

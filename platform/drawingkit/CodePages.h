@@ -22,6 +22,12 @@ public:
     // character of the page (every pair of a single-byte page).
     bool MapPair(int page, unsigned lead, unsigned trail, std::uint16_t& wide) const;
 
+    // The bytes of every UTF-16 unit in one page, by unit: a byte b as b, a pair as lead << 8 |
+    // trail, k_NoBytes where the page has no character for it. A single byte wins over a pair,
+    // and the lowest byte or pair over others, where the page gives several one character.
+    static constexpr std::uint16_t k_NoBytes = 0xFFFF;
+    std::vector<std::uint16_t> MakeReverse(int page) const;
+
 private:
     struct PairTable
     {
