@@ -5,6 +5,7 @@
 #include "DataFile.h"
 #include "KitState.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -38,11 +39,19 @@ bool CodePageTables::Load(const char* path, std::string& error)
         error = where + " cannot be opened";
         return false;
     }
-    // The file is small (well under a megabyte); one byte past the format's limit tells a file
-    // that is too long.
+    // The file is well under a megabyte, the format's limit several: read it in pieces, and one
+    // byte past the limit tells a file that is too long.
     const std::size_t limit = GetDataFileLimit_G(k_CodePageCount);
-    std::vector<unsigned char> bytes(limit + 1);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::vector<unsigned char> bytes;
+    std::size_t got = 0;
+    for (std::size_t piece = 1 << 16; got <= limit;)
+    {
+        bytes.resize(std::min(got + piece, limit + 1));
+        const std::size_t read = std::fread(bytes.data() + got, 1, bytes.size() - got, file);
+        got += read;
+        if (got < bytes.size())
+            break;
+    }
     std::fclose(file);
     bytes.resize(got);
     const std::size_t tablesEnd = GetDataTablesSize_G(k_CodePageCount);

@@ -1,6 +1,7 @@
 // Layout of the kit's data file adinit.dat, shared by its generator and the kit's loader.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,15 +40,26 @@ inline constexpr std::size_t GetDataFileLimit_G(std::size_t pages)
     return GetDataTablesSize_G(pages) + pages * (k_DataLeadBitsSize + 256 * k_DataLeadSize) + 4;
 }
 
+// One entry per byte value: the data file is read at every start-up, and the bit-by-bit form
+// took milliseconds over the two-byte tables.
+inline constexpr auto k_Crc32Table = []
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte)
+    {
+        std::uint32_t crc = byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        table[byte] = crc;
+    }
+    return table;
+}();
+
 inline std::uint32_t Crc32_G(const unsigned char* bytes, std::size_t length)
 {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < length; ++i)
-    {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+        crc = (crc >> 8) ^ k_Crc32Table[(crc ^ bytes[i]) & 0xFFu];
     return ~crc;
 }
 
