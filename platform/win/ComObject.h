@@ -125,15 +125,15 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
+        // The instance's own count is a plain integer, so requests from several threads take
+        // their reference under the guard too (ComModuleTest.SingletonClassFactoryServesOneInstance).
+        std::lock_guard<std::mutex> guard(m_InstanceLock);
+        if (!m_Instance)
         {
-            std::lock_guard<std::mutex> guard(m_InstanceLock);
+            m_Instance = ComObject_T<T>::Create(m_Module);
             if (!m_Instance)
-            {
-                m_Instance = ComObject_T<T>::Create(m_Module);
-                if (!m_Instance)
-                    return E_OUTOFMEMORY;
-                m_Instance->AddRef();
-            }
+                return E_OUTOFMEMORY;
+            m_Instance->AddRef();
         }
         return m_Instance->QueryInterface(iid, object);
     }
