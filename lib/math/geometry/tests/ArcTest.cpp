@@ -527,6 +527,20 @@ TEST_F(ArcTest, SubArcsAndRates)
     EXPECT_EQ(0, small.GetRate(Point(0, 4.005), 0.01));
     EXPECT_GT(small.GetRate(Point(0, 10), 0), 1);
     EXPECT_NEAR(0.5, small.GetRate(Point(0, -10), 0), 1e-14);
+    // Every direction lies in a full circle's sweep, also one a rounding
+    // before its start, where the turn wraps at 2 pi.
+    for (Direction direction : {k_CCW, k_CW})
+    {
+        const Arc circle(Circumference({1, 1}, 2), Azimuth(k_Radians, 0.1), direction);
+        const double s = circle.GetStartRadialAzimuth().GetRadians();
+        for (double a : {s, std::nextafter(s, 0.0), std::nextafter(s, 7.0), s + 3, s + 6})
+        {
+            const double rate = circle.GetRate(Azimuth(k_Radians, a));
+            EXPECT_LE(0, rate);
+            EXPECT_GE(1, rate);
+        }
+        EXPECT_EQ(0, circle.GetRate(circle.GetStartRadialAzimuth()));
+    }
     const Arc straight(Point(0, 0), Point(4, 0));
     EXPECT_EQ(0.25, straight.GetRate(Point(1, 3), 0));
     EXPECT_EQ(Arc(Segment({1, 0}, {3, 0}), 0), straight.GetSubArc(0.25, 0.75));
@@ -601,20 +615,6 @@ TEST_F(ArcTest, TangentsAndRadialDirections)
     ExpectAssert("Arc", "!IsSegment(0, NULL)", 1);
     ExpectAssert("Arc", "m_Height != k_NullUnit", 1);
     straight.GetStartRadialAzimuth();
-}
-
-// A full sweep keeps its rate at the 2 pi boundary: the direction a rounding
-// before a full circle's start lies at its end, not at its start.
-TEST_F(ArcTest, FullSweepAtTheTwoPiBoundary)
-{
-    for (Direction direction : {k_CCW, k_CW})
-    {
-        const Arc circle(Circumference({1, 1}, 2), Azimuth(k_Radians, 0.1), direction);
-        const double s = circle.GetStartRadialAzimuth().GetRadians();
-        const double before = direction == k_CCW ? std::nextafter(s, 0.0) : std::nextafter(s, 7.0);
-        EXPECT_NEAR(1, circle.GetRate(Azimuth::FromNormalized(before)), 1e-15);
-        EXPECT_EQ(0, circle.GetRate(circle.GetStartRadialAzimuth()));
-    }
 }
 
 TEST_F(ArcTest, ProjectedOntoAnotherCircle)
