@@ -8,7 +8,7 @@
 // its link starts (and ends) in the sweeps.
 #include "kscore/Assert.h"
 #include "math/geometry/Arc.h"
-#include "math/geometry/ArcApart.h"
+#include "math/geometry/ArcDetail.h"
 #include "math/geometry/Circle.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/Distance.h"
@@ -47,7 +47,7 @@ Distance Arc::GetDistance(const Segment& s, const Distance& cur_distance) const
     const Segment chord = GetStartEndSegment();
     if (GetHeight() == 0)
         return chord.GetDistanceToSegment(s, cur_distance);
-    if (!GetExpandedBBox_T(GetRoughBBox(), len).IntersectsWith(s.GetBBox()))
+    if (!GetExpandedBBox_T(*this, len).IntersectsWith(s.GetBBox()))
         return cur_distance;
     const Circumference circ = GetCircumference();
     if (GetStart() == GetEnd())
@@ -77,7 +77,7 @@ Distance Arc::GetDistance(const Circumference& c, const Distance& cur_distance) 
         return cur_distance;
     if (GetHeight() == 0)
         return c.GetDistanceTo(GetStartEndSegment(), cur_distance.GetReversed()).GetReversed();
-    if (!GetExpandedBBox_T(GetRoughBBox(), len).IntersectsWith(c.GetBBox()))
+    if (!GetExpandedBBox_T(*this, len).IntersectsWith(c.GetBBox()))
         return cur_distance;
     const base::IntersectionPair_T<Arc> x = GetIntersections(c, 0);
     if (x.first.m_Success)
@@ -106,7 +106,7 @@ Distance Arc::GetDistance(const Arc& o, const Distance& cur_distance) const
         return o.GetDistance(GetStartEndSegment(), cur_distance.GetReversed()).GetReversed();
     if (o.GetHeight() == 0)
         return GetDistance(o.GetStartEndSegment(), cur_distance);
-    if (!GetExpandedBBox_T(GetRoughBBox(), len).IntersectsWith(o.GetRoughBBox()))
+    if (!GetExpandedBBox_T(*this, len).IntersectsWith(o.GetRoughBBox()))
         return cur_distance;
     const Circumference c1 = GetCircumference();
     if (GetStart() == GetEnd())

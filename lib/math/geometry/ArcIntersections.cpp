@@ -10,7 +10,7 @@
 
 #include "kscore/Assert.h"
 #include "math/geometry/Arc.h"
-#include "math/geometry/ArcApart.h"
+#include "math/geometry/ArcDetail.h"
 #include "math/geometry/ArcSequence.h"
 #include "math/geometry/Distance.h"
 #include "math/geometry/GeomStl.h"
@@ -33,7 +33,8 @@ class CircleEquation
 {
 public:
     explicit CircleEquation(const Circumference& c)
-        : m_Origin(c.GetCenter()), m_Normal(1, 0), m_K(0), m_Q(c.GetRadius().GetSquare().GetValue()),
+        : m_Origin(c.GetCenter()), m_Normal(1, 0), m_K(0),
+          m_Q(c.GetRadius().GetSquare().GetValue()),
           m_Scale(c.GetRadius() > 0 ? 0.5 / c.GetRadius().GetValue() : 0)
     {
     }
@@ -88,7 +89,8 @@ Point Refine(Point p, const CircleEquation& e1, const CircleEquation& e2)
         const double det = n1.GetVectorProductWith(n2);
         if (!(std::fabs(det) > k_MinSine * n1.GetLength().GetValue() * n2.GetLength().GetValue()))
             break;
-        const Point q = p + Vector((g2 * n1.m_Y - g1 * n2.m_Y) / det, (g1 * n2.m_X - g2 * n1.m_X) / det);
+        const Point q =
+            p + Vector((g2 * n1.m_Y - g1 * n2.m_Y) / det, (g1 * n2.m_X - g2 * n1.m_X) / det);
         if (q == p)
             break;
         p = q;
@@ -268,8 +270,7 @@ base::IntersectionPair_T<Arc> ToArcIntersectionPair_G(const base::IntersectionPa
     return ret;
 }
 
-base::IntersectionPair_T<Arc>
-ToArcIntersectionPair_G(const base::IntersectionPair_T<Segment>& pair)
+base::IntersectionPair_T<Arc> ToArcIntersectionPair_G(const base::IntersectionPair_T<Segment>& pair)
 {
     base::IntersectionPair_T<Arc> ret;
     ret.first = ToArcResult_G(pair.first);
@@ -441,13 +442,14 @@ namespace
 {
 // The meeting points or common pieces of two arcs, neither straight, that
 // meet exactly.
-base::IntersectionPair_T<Arc> GetMeetingPieces(const Arc& a1, const Arc& o,
-                                               const Circumference& c1, const Circumference& c2,
-                                               bool oneCircle, const Unit& accuracy)
+base::IntersectionPair_T<Arc> GetMeetingPieces(const Arc& a1, const Arc& o, const Circumference& c1,
+                                               const Circumference& c2, bool oneCircle,
+                                               const Unit& accuracy)
 {
     base::IntersectionPair_T<Arc> ret;
     const Segment chord = a1.GetStartEndSegment();
-    const base::IntersectionPair_T<Point> common = chord.GetCommonEndPoints(o.GetStartEndSegment(), 0);
+    const base::IntersectionPair_T<Point> common =
+        chord.GetCommonEndPoints(o.GetStartEndSegment(), 0);
     if (common.second.m_Success || (common.first.m_Success && HasSimpleSharedEnd_G(a1, o)))
         return ToArcIntersectionPair_G(common);
     if (a1.GetStart() == a1.GetEnd())

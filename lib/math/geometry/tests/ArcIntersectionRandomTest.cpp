@@ -143,7 +143,8 @@ public:
             const double d = (inside ? std::fabs(r - r2) : r + r2) + Uniform(-a, a);
             const Point c2 = c + n * d;
             const double back = inside && r2 > r ? az : az + 3.141592653589793;
-            return MakeArc(c2, r2, back - Uniform(0.1, 1.5), Uniform(0.2, 3) * (Uniform(0, 1) < 0.5 ? -1 : 1));
+            return MakeArc(c2, r2, back - Uniform(0.1, 1.5),
+                           Uniform(0.2, 3) * (Uniform(0, 1) < 0.5 ? -1 : 1));
         }
         case k_NearEnd:
         {
@@ -261,7 +262,8 @@ TEST_F(ArcIntersectionRandomTest, ArcSegmentMeetingsAndDistancesAgreeWithTheOrac
     Maker maker(11);
     for (int round = 0; round < k_RandomRounds; ++round)
     {
-        const Kind kind = Kind(round % k_KindCount == k_NearCircle ? k_Generic : round % k_KindCount);
+        const Kind kind =
+            Kind(round % k_KindCount == k_NearCircle ? k_Generic : round % k_KindCount);
         const double a = k_Accuracies[(round / k_KindCount) % 4];
         Point c;
         double r;
@@ -280,7 +282,8 @@ TEST_F(ArcIntersectionRandomTest, ArcSegmentMeetingsAndDistancesAgreeWithTheOrac
         EXPECT_NEAR(d.GetLength().GetValue(), gap, tol) << where;
         EXPECT_LE(x.Dist(oracle::Exact(d.GetLink().GetStart())).get_d(), tol) << where;
         EXPECT_LE(oracle::Dist(sx, oracle::Exact(d.GetLink().GetEnd())).get_d(), tol) << where;
-        const Distance dr = arc.GetReversed().GetDistance(seg.GetReversed(), Distance(k_InfiniteUnit));
+        const Distance dr =
+            arc.GetReversed().GetDistance(seg.GetReversed(), Distance(k_InfiniteUnit));
         EXPECT_NEAR(dr.GetLength().GetValue(), gap, tol) << where;
         // A current record that cannot be beaten comes back unchanged.
         if (gap > tol)
@@ -342,7 +345,8 @@ TEST_F(ArcIntersectionRandomTest, ArcArcMeetingsAndDistancesAgreeWithTheOracle)
         EXPECT_LE(x2.Dist(oracle::Exact(d.GetLink().GetEnd())).get_d(), tol) << where;
         const Distance swapped = a2.GetDistance(a1, Distance(k_InfiniteUnit));
         EXPECT_NEAR(swapped.GetLength().GetValue(), gap, tol) << where;
-        const Distance dr = a1.GetReversed().GetDistance(a2.GetReversed(), Distance(k_InfiniteUnit));
+        const Distance dr =
+            a1.GetReversed().GetDistance(a2.GetReversed(), Distance(k_InfiniteUnit));
         EXPECT_NEAR(dr.GetLength().GetValue(), gap, tol) << where;
 
         const base::IntersectionPair_T<Arc> got = a1.GetIntersections(a2, a);
