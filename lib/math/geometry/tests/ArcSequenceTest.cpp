@@ -1,11 +1,11 @@
 // Arc sequences: the chain test, appends, merging with exact joints, splits by
 // points and by point trees, pair snapping, and the arc lookups in trees.
+#include "math/geometry/ArcSequence.h"
 #include "containers/PointTree.h"
 #include "containers/RangeAvlTree.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Arc.h"
 #include "math/geometry/ArcRelations.h"
-#include "math/geometry/ArcSequence.h"
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/Segment.h"
 #include "math/geometry/tests/SamePoint.h"
@@ -59,8 +59,10 @@ TEST_F(ArcSequenceTest, SequenceTestTable)
         {"chained", {Straight(a, b), Straight(b, c)}, true, false},
         {"closed_triangle", {Straight(a, b), Straight(b, c), Straight(c, a)}, true, true},
         {"joint_off_by_one_bit", {Straight(a, b), Straight(bNext, c)}, false, false},
-        {"closing_off_by_one_bit", {Straight(a, b), Straight(b, c), Straight(c, Point(0, 1e-300))},
-         true, false},
+        {"closing_off_by_one_bit",
+         {Straight(a, b), Straight(b, c), Straight(c, Point(0, 1e-300))},
+         true,
+         false},
     };
     for (const Row& row : rows)
     {
@@ -95,7 +97,8 @@ TEST_F(ArcSequenceTest, MergesOfPairs)
 {
     const double a = 1e-6;
     // Collinear straights: one straight from the first start to the second end.
-    const base::Result_T<Arc> line = MergeArcs_G(Straight({0, 0}, {1, 1}), Straight({1, 1}, {3, 3}), a);
+    const base::Result_T<Arc> line =
+        MergeArcs_G(Straight({0, 0}, {1, 1}), Straight({1, 1}, {3, 3}), a);
     ASSERT_TRUE(line.m_Success);
     EXPECT_EQ(line.m_Value, Straight({0, 0}, {3, 3}));
     // Two pieces of one circle: the arc through both.
@@ -174,6 +177,17 @@ TEST_F(ArcSequenceTest, MergedChainsKeepGeometryAndExactJoints)
     EXPECT_TRUE(c.m_Success);
     ASSERT_EQ(c.m_Value.size(), 1u);
     EXPECT_TRUE(c.m_Value[0].IsCircle());
+    // A zigzag whose every joint lies well within the accuracy of a long
+    // chord: the budget cuts the runs, so more than one arc remains.
+    std::vector<Arc> zigzag;
+    for (int i = 0; i < 40; ++i)
+        zigzag.push_back(Straight({double(i), i % 2 ? 0.3 * a : 0},
+                                  {double(i + 1), i % 2 ? 0 : 0.3 * a}));
+    const base::Result_T<std::vector<Arc>> z = MergePolyArcSequence_G(zigzag, k_Open, a);
+    EXPECT_TRUE(z.m_Success);
+    EXPECT_GT(z.m_Value.size(), 1u);
+    EXPECT_LT(z.m_Value.size(), zigzag.size() / 2);
+    ExpectSameGeometry(zigzag, z.m_Value, k_Open, a);
     // Runs of pieces of one circle each, with corners between: runs merge,
     // corners stay.
     std::mt19937_64 random(3);
@@ -237,6 +251,11 @@ TEST_F(ArcSequenceTest, SplitsByPoints)
     EXPECT_TRUE(IsPolyArcSequence_G(ordered, k_Open));
     EXPECT_SAME_POINT(Point(1, 0), ordered.front().GetStart());
     EXPECT_SAME_POINT(Point(0, 1), ordered.back().GetEnd());
+    // The order predicate agrees with the pieces.
+    const IsBeforeAlongArc_G before(quarter);
+    EXPECT_TRUE(before(Point(1, 0), mid));
+    EXPECT_FALSE(before(mid, Point(1, 0)));
+    EXPECT_FALSE(before(mid, mid));
     // A straight arc splits as its chord.
     const std::vector<Arc> cut = Straight({0, 0}, {2, 0}).Split({Point(1, 0)});
     ASSERT_EQ(cut.size(), 2u);
