@@ -341,6 +341,23 @@ TEST_F(EllipseSamplingTest, PolyArcScaledByTwoFactors)
     EXPECT_EQ(p.GetScaled(ScalingAbout(Point(1, 1), 2)).GetArcs(), uniform.GetArcs());
     EXPECT_NE(k_NullUnit, uniform.GetArcs()[0].GetHeight());
 
+    // A full circle inside an open chain: its image ends where it starts, and
+    // the chain goes on from there.
+    const Arc loop(Circumference(Point(0, 0), Unit(1)), k_Azimuth_0, k_CCW);
+    const PolyArc through(k_Open, std::vector<Arc>{Arc(Point(-2, 0), Point(1, 0)), loop,
+                                                   Arc(Point(1, 0), Point(3, 0))});
+    const PolyArc image = through.GetScaled(Point(0, 0), 2, 1, Unit(0.001));
+    EXPECT_VALID_CHAIN(image, k_Open);
+    const std::vector<Point> points = image.GetPoints();
+    EXPECT_EQ(2, std::count(points.begin(), points.end(), Point(2, 0)));
+    std::vector<Point> ring =
+        GetScaledToPolyArc_G(loop, Point(0, 0), 2, 1, Unit(0.001)).GetPoints();
+    ring.push_back(ring.front());
+    EXPECT_EQ(ring, std::vector<Point>(points.begin() + 1, points.end() - 1));
+    EXPECT_EQ(Point(6, 0), points.back());
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        EXPECT_NEAR(1, std::hypot(points[i].m_X / 2, points[i].m_Y), 1e-12);
+
     const PolyArc circle(Circumference(Point(0, 0), Unit(1)), k_CCW, k_Azimuth_90);
     const PolyArc ellipse = circle.GetScaled(Point(0, 0), 3, 1, Unit(0.001));
     EXPECT_VALID_CHAIN(ellipse, k_Closed);

@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
             {}},
         SelfIntersectionCase{
             "there_and_back", PolyArc(k_Closed, Arc(Point(0, 0), Point(1, 1))), 0, true, {}},
+        SelfIntersectionCase{"square_walked_twice",
+                             Closed({Point(0, 0), Point(2, 0), Point(2, 2), Point(0, 2),
+                                     Point(0, 0), Point(2, 0), Point(2, 2), Point(0, 2)}),
+                             0,
+                             true,
+                             {}},
         SelfIntersectionCase{"open_chain_whose_ends_meet",
                              Open({Point(0, 0), Point(1, 0), Point(1, 1), Point(0, 0)}),
                              0,
@@ -266,6 +272,10 @@ TEST_F(PolyArcSelfIntersectionTest, SplittingAtTreePoints)
     EXPECT_FALSE(square.SplitAtPoints(TreeOf({Point(1, 1)}), Unit(0.1)).m_Success);
     // A point at a vertex lies on the arcs but cuts nothing.
     EXPECT_FALSE(square.SplitAtPoints(TreeOf({Point(2, 2)}), k_NullUnit).m_Success);
+    EXPECT_TRUE(square.HasPointOnArcs(TreeOf({Point(7, 7), Point(2, 2)}), k_NullUnit));
+    EXPECT_TRUE(square.HasPointOnArcs(TreeOf({Point(1, 2.05)}), Unit(0.1)));
+    EXPECT_FALSE(square.HasPointOnArcs(TreeOf({Point(1, 2.05)}), Unit(0.01)));
+    EXPECT_FALSE(square.HasPointOnArcs(PointTree(), Unit(1)));
 }
 
 TEST_F(PolyArcSelfIntersectionTest, DuplicateArcsBecomeExactTwins)
