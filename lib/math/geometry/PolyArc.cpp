@@ -1,6 +1,7 @@
 #include "math/geometry/PolyArc.h"
 
 #include "kscore/Assert.h"
+#include "math/geometry/ArcRelations.h"
 #include "math/geometry/AvlPolyArcImplementation.h"
 #include "math/geometry/CircleSlice.h"
 #include "math/geometry/Circumference.h"

@@ -3,7 +3,6 @@
 
 #include "containers/RangeAvlTree.h"
 #include "math/geometry/Arc.h"
-#include "math/geometry/ArcRelations.h"
 #include "math/geometry/ArcSequence.h"
 #include "math/geometry/Box.h"
 #include "math/geometry/GeomFwd.h"

@@ -7,6 +7,7 @@
 // meeting is a self-intersection. A twin is an arc equal within the accuracy
 // to an earlier arc of the chain, or to its reverse.
 #include "kscore/Assert.h"
+#include "math/geometry/ArcRelations.h"
 #include "math/geometry/AvlPolyArcImplementation.h"
 #include "math/geometry/PointList.h"
 #include "math/geometry/PolyArc.h"

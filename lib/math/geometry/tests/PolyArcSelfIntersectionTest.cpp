@@ -2,6 +2,7 @@
 // and duplicate merging.
 #include "containers/PointTree.h"
 #include "kscore/testing/AssertRecorder.h"
+#include "math/geometry/ArcRelations.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/PolyArc.h"
 #include "math/geometry/Segment.h"
