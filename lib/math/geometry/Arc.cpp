@@ -34,19 +34,6 @@ double GetSmallMagnitude(double q, double r, double s)
     return q / (r + s);
 }
 
-// The signed turn from one azimuth to another in the arc's sense: [0, 2 pi]
-// counter-clockwise, [-2 pi, 0] clockwise. A difference a rounding below 0
-// stays a full turn instead of wrapping to an empty one.
-double GetTurn(const Azimuth& from, const Azimuth& to, Direction direction)
-{
-    double turn = to.GetRadians() - from.GetRadians();
-    if (direction == k_CCW && turn < 0)
-        turn += k_TwoPi;
-    else if (direction == k_CW && turn > 0)
-        turn -= k_TwoPi;
-    return turn;
-}
-
 // p lies within the accuracy of the line from the centre through `end`, on
 // that end's side. Evaluated relative to the centre, so that coordinates far
 // from the origin keep their digits.
@@ -474,7 +461,7 @@ double Arc::GetRate(const Azimuth& azimuth) const
 {
     // The reported text keeps its spaces.
     KS_ASSERT_TEXT(!IsSegment(0), "!IsSegment (0, NULL)");
-    const double turn = GetTurn(GetStartRadialAzimuth(), azimuth, GetDirection());
+    const double turn = GetStartRadialAzimuth().GetAngleTo(azimuth, GetDirection()).GetRadians();
     const double angle = GetAngle().GetRadians();
     KS_ASSERT_TEXT(angle != 0, "b.m_Value");
     return turn / angle;
