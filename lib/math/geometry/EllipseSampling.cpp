@@ -14,8 +14,8 @@ namespace geom
 {
 namespace
 {
-// A whole turn less this counts as the whole ellipse; parameters closer than
-// the same-parameter limit are refused.
+// Parameters further apart than a whole turn less 0.001 ask for the whole
+// ellipse; parameters closer than the same-parameter limit are refused.
 constexpr double k_FullEllipseSweep = 6.282185307179586;
 constexpr double k_SameParameterLimit = 0.001;
 constexpr double k_HalfPi = 1.5707963267948966;
