@@ -1,6 +1,7 @@
 // The geometry object classes: each shape the conversion produces, carried as a geom::BaseGeom.
 #pragma once
 
+#include "math/geometry/Arc.h"
 #include "math/geometry/BaseGeom.h"
 #include "math/geometry/Circle.h"
 #include "math/geometry/Path.h"
@@ -8,6 +9,16 @@
 
 namespace geom
 {
+class ArcObject : public Arc, public BaseGeom
+{
+public:
+    explicit ArcObject(const Arc& arc) : Arc(arc) {}
+
+    int GetGeomType() const override { return k_ArcGeomType; }
+    // The exact box, bulge included.
+    Box GetBBox() const override { return Arc::GetBBox(); }
+};
+
 class CircleObject : public Circle, public BaseGeom
 {
 public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace geom
@@ -34,6 +35,8 @@ TEST_F(GeomObjectTest, KindsBoxesAndNoEnclosingName)
         Box box;
     };
     std::vector<Row> rows;
+    const Arc arc(Segment(Point(0, 0), Point(2, 0)), 1);
+    rows.push_back({"arc", std::make_unique<ArcObject>(arc), 0, Box::FromCorners(0, 0, 2, 1)});
     rows.push_back({"circle", std::make_unique<CircleObject>(circle), 2, circle.GetBBox()});
     rows.push_back({"path", std::make_unique<PathObject>(path), 4, Box::FromCorners(0, 0, 4, 0)});
     rows.push_back({"segment", std::make_unique<SegmentObject>(segment), 8, segment.GetBBox()});
@@ -48,9 +51,9 @@ TEST_F(GeomObjectTest, KindsBoxesAndNoEnclosingName)
         EXPECT_TRUE(r.object->FindEnclosingObjectName(named, 1, 0).IsEmpty()) << r.name;
     }
     // Each object casts back to its shape.
-    const BaseGeom& c = *rows[0].object;
+    const BaseGeom& c = *rows[1].object;
     EXPECT_EQ(2.0, static_cast<const CircleObject&>(c).GetRadius().GetValue());
-    const BaseGeom& s = *rows[2].object;
+    const BaseGeom& s = rows.back().object.operator*();
     EXPECT_EQ(segment, static_cast<const Segment&>(static_cast<const SegmentObject&>(s)));
 }
 
