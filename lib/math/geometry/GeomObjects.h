@@ -5,6 +5,7 @@
 #include "math/geometry/BaseGeom.h"
 #include "math/geometry/Circle.h"
 #include "math/geometry/Path.h"
+#include "math/geometry/Polygon.h"
 #include "math/geometry/Segment.h"
 
 namespace geom
@@ -37,6 +38,17 @@ public:
     int GetGeomType() const override { return k_PathGeomType; }
     // Walked afresh: the object's vertex list may have been edited as a list.
     Box GetBBox() const override { return ComputeBBox(); }
+};
+
+class PolygonObject : public Polygon, public BaseGeom
+{
+public:
+    // The empty polygon.
+    PolygonObject() = default;
+    explicit PolygonObject(const Polygon& polygon) : Polygon(polygon) {}
+
+    int GetGeomType() const override { return k_PolygonGeomType; }
+    Box GetBBox() const override { return Polygon::GetBBox(); }
 };
 
 class SegmentObject : public Segment, public BaseGeom

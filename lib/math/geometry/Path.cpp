@@ -1,10 +1,14 @@
 #include "math/geometry/Path.h"
 
 #include "kscore/Assert.h"
+#include "math/geometry/Arc.h"
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/Line.h"
+#include "math/geometry/PolyArc.h"
+#include "math/geometry/Polygon.h"
 #include "math/geometry/RotationAbout.h"
 #include "math/geometry/ScalingAbout.h"
+#include "math/geometry/Segment.h"
 #include "math/geometry/Transformation.h"
 
 #include <cmath>
@@ -85,6 +89,16 @@ Path::Path(const Point& a, const Point& b, const Unit& height)
     AddVertex(vertex);
 }
 
+Path::Path(const PolyArc& polyarc)
+{
+    StyledVertex vertex;
+    for (const Point& p : polyarc.GetPoints())
+    {
+        vertex.mVertex = p;
+        AddVertex(vertex);
+    }
+}
+
 void Path::AddVertex(const StyledVertex& vertex)
 {
     push_back(vertex);
@@ -117,6 +131,22 @@ bool Path::IsClosed(const Unit& distance) const
 void Path::GetVertices(std::vector<StyledVertex>& vertices) const
 {
     vertices.assign(begin(), end());
+}
+
+bool Path::GetPolygon(Polygon& out) const
+{
+    std::vector<Arc> arcs;
+    if (size() >= 2)
+        arcs.reserve(size() - 1);
+    for (const_iterator v = begin(); v != end() && std::next(v) != end(); ++v)
+    {
+        const const_iterator next = std::next(v);
+        // The closing piece ends on the first vertex, so the chain closes exactly.
+        const Point& end_point = std::next(next) == end() ? front().mVertex : next->mVertex;
+        arcs.emplace_back(Segment(v->mVertex, end_point), next->mChordHeight);
+    }
+    out = Polygon(arcs, true);
+    return true;
 }
 
 void Path::Reverse()

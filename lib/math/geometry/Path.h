@@ -23,6 +23,9 @@ public:
     Path(const Point& a, const Point& b);
     // One piece of width 0 along the arc of the given height.
     Path(const Point& a, const Point& b, const Unit& height);
+    // One vertex per point of the chain, every other field 0: heights are not
+    // carried, so every piece is straight.
+    explicit Path(const PolyArc& polyarc);
 
     // Appends the vertex and grows the cached box by it.
     void AddVertex(const StyledVertex& vertex);
@@ -36,6 +39,10 @@ public:
     // At least two vertices, the ends strictly closer than the distance.
     bool IsClosed(const Unit& distance) const;
     void GetVertices(std::vector<StyledVertex>& vertices) const;
+    // The counter-clockwise polygon of the pieces, the last one ending exactly
+    // at the first vertex: the last vertex's position is not used, so callers
+    // ask IsClosed first. Answers true.
+    bool GetPolygon(Polygon& out) const;
 
     // In place; each piece keeps its arc and its widths. The old last vertex
     // keeps both widths: its mEndWidth is where the joints read the reversed

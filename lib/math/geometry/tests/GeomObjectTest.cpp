@@ -36,9 +36,13 @@ TEST_F(GeomObjectTest, KindsBoxesAndNoEnclosingName)
     };
     std::vector<Row> rows;
     const Arc arc(Segment(Point(0, 0), Point(2, 0)), 1);
+    const Polygon polygon(Circle(Point(-5, 0), 1));
     rows.push_back({"arc", std::make_unique<ArcObject>(arc), 0, Box::FromCorners(0, 0, 2, 1)});
     rows.push_back({"circle", std::make_unique<CircleObject>(circle), 2, circle.GetBBox()});
     rows.push_back({"path", std::make_unique<PathObject>(path), 4, Box::FromCorners(0, 0, 4, 0)});
+    rows.push_back(
+        {"polygon", std::make_unique<PolygonObject>(polygon), 7, Box::FromCorners(-6, -1, -4, 1)});
+    rows.push_back({"empty_polygon", std::make_unique<PolygonObject>(), 7, Box()});
     rows.push_back({"segment", std::make_unique<SegmentObject>(segment), 8, segment.GetBBox()});
 
     NamedGeomObjects named;
@@ -53,6 +57,8 @@ TEST_F(GeomObjectTest, KindsBoxesAndNoEnclosingName)
     // Each object casts back to its shape.
     const BaseGeom& c = *rows[1].object;
     EXPECT_EQ(2.0, static_cast<const CircleObject&>(c).GetRadius().GetValue());
+    const BaseGeom& p = *rows[3].object;
+    EXPECT_NEAR(std::numbers::pi, static_cast<const PolygonObject&>(p).GetArea().GetValue(), 1e-12);
     const BaseGeom& s = rows.back().object.operator*();
     EXPECT_EQ(segment, static_cast<const Segment&>(static_cast<const SegmentObject&>(s)));
 }

@@ -1,9 +1,13 @@
 #include "math/geometry/Path.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "kscore/testing/SameBits.h"
+#include "math/geometry/Arc.h"
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/Line.h"
+#include "math/geometry/PolyArc.h"
+#include "math/geometry/Polygon.h"
 
+#include "math/geometry/tests/PolyArcChecks.h"
 #include "math/geometry/tests/SamePoint.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -448,6 +453,59 @@ TEST_F(PathTest, TransformsMapPositionsAndKeepStyles)
             ++p;
         }
         EXPECT_EQ(r.got.ComputeBBox(), r.got.GetBBox()) << r.name;
+    }
+}
+TEST_F(PathTest, PolygonOfAClosedPathRunsCounterClockwise)
+{
+    // The last vertex lies near the first; the last arc ends exactly at the first.
+    const std::vector<StyledVertex> ccw = {V(0, 0), V(4, 0), V(4, 2, -1), V(1e-7, 1e-7, 0, 3, 3)};
+    std::vector<StyledVertex> cw = {V(0, 0), V(4, 2), V(4, 0), V(1e-7, 1e-7)};
+    cw[2].mChordHeight = 1;
+    const double area = 4 + std::numbers::pi / 2; // a triangle and a half disc
+    for (const auto& vertices : {ccw, cw})
+    {
+        const Path path = MakePath(vertices);
+        Polygon polygon(Point(5, 5));
+        EXPECT_TRUE(path.GetPolygon(polygon));
+        EXPECT_VALID_CHAIN(polygon.GetPolyArc(), k_Closed);
+        EXPECT_EQ(3, polygon.GetPolyArc().size());
+        EXPECT_NEAR(area, polygon.GetArea().GetValue(), 1e-12);
+        // The chain is closed, and the last vertex's position is not in it.
+        for (const Arc& arc : polygon.GetArcs())
+            EXPECT_NE(Point(1e-7, 1e-7), arc.GetStart());
+    }
+    Polygon none(Point(5, 5));
+    EXPECT_TRUE(MakePath({V(1, 1)}).GetPolygon(none));
+    EXPECT_TRUE(none.empty()) << "one_vertex";
+}
+
+TEST_F(PathTest, PathOfAPolyArcHasStraightPieces)
+{
+    const std::vector<Arc> arcs = {Arc(Segment(Point(0, 0), Point(2, 0)), -1),
+                                   Arc(Point(2, 0), Point(2, 3))};
+    struct Row
+    {
+        const char* name;
+        PolyArc polyarc;
+        std::vector<Point> points;
+    } rows[] = {
+        {"open", PolyArc(k_Open, arcs), {{0, 0}, {2, 0}, {2, 3}}},
+        {"closed",
+         PolyArc(k_Closed, std::vector<Point>{{0, 0}, {2, 0}, {2, 3}}),
+         {{0, 0}, {2, 0}, {2, 3}}},
+        {"empty", PolyArc(k_Closed), {}},
+    };
+    for (const Row& r : rows)
+    {
+        const Path path(r.polyarc);
+        EXPECT_EQ(r.points, PointsOf(path)) << r.name;
+        for (const StyledVertex& v : path)
+        {
+            EXPECT_EQ(k_NullUnit, v.mChordHeight) << r.name;
+            EXPECT_EQ(0, v.mEndWidth + v.mStartWidth + v.mFilletRadius) << r.name;
+            EXPECT_EQ(0, v.mJoinStyle + v.mCapStyle) << r.name;
+        }
+        EXPECT_EQ(path.ComputeBBox(), path.GetBBox()) << r.name;
     }
 }
 } // namespace
