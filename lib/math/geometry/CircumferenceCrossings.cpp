@@ -2,7 +2,6 @@
 // distance and the circles that touch both.
 #include "kscore/Assert.h"
 #include "math/geometry/Arc.h"
-#include "math/geometry/Circle.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/Distance.h"
 #include "math/geometry/GeomStl.h"
@@ -12,6 +11,22 @@
 
 namespace geom
 {
+namespace
+{
+// The foot of the radical axis on the line of centres, for distinct centres.
+// The disc's radical point puts it between the centres for nested circles
+// that do not touch; circles nested within the accuracy touch near this foot.
+Point GetRadicalFoot(const Circumference& a, const Circumference& b)
+{
+    const Vector u = b.GetCenter() - a.GetCenter();
+    const double length = ((a.GetRadius().GetSquare() - b.GetRadius().GetSquare()) +
+                           a.GetCenter().GetDistanceSquareTo(b.GetCenter()))
+                              .GetValue() /
+                          u.GetLength().GetValue() * 0.5;
+    return a.GetCenter() + u.GetResized(length);
+}
+} // namespace
+
 base::IntersectionPair_T<Arc> Circumference::GetCrossings(const Circumference& other,
                                                           const Unit& accuracy) const
 {
@@ -29,9 +44,14 @@ base::IntersectionPair_T<Arc> Circumference::GetCrossings(const Circumference& o
     // this centre is no such case: the common chord is then a diameter.
     if (other.m_Center.IsEqualTo(m_Center, accuracy))
         return pair;
-    const Point foot = GetCircle().GetRadicalPoint(other.GetCircle());
+    // The foot and the half chord from the smaller circle: from the larger
+    // one, r^2 - |v|^2 cancels to a few digits when it is much larger.
+    const bool thisSmaller = !(other.m_Radius < m_Radius);
+    const Circumference& small = thisSmaller ? *this : other;
+    const Point foot = GetRadicalFoot(small, thisSmaller ? other : *this);
     const Vector v = foot - m_Center;
-    const double g = (m_Radius.GetSquare() - v.GetLengthSquare()).GetValue();
+    const double g =
+        (small.m_Radius.GetSquare() - (foot - small.m_Center).GetLengthSquare()).GetValue();
     Unit h = g > 0 ? Unit(std::sqrt(g)) : Unit(0);
     if (accuracy > h)
         h = 0;

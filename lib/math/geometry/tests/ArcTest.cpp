@@ -532,6 +532,108 @@ TEST_F(ArcTest, SubArcsAndRates)
     EXPECT_EQ(Arc(Segment({1, 0}, {3, 0}), 0), straight.GetSubArc(0.25, 0.75));
 }
 
+TEST_F(ArcTest, TangentsAndRadialDirections)
+{
+    const Circumference unit({0, 0}, 1);
+    struct Row
+    {
+        const char* name;
+        Arc arc;
+        double startRadial, endRadial, startTangent, endTangent; // degrees
+        Vector startVector, endVector;
+    } rows[] = {
+        {"quarter_ccw",
+         Arc(unit, k_Azimuth_0, k_Azimuth_90, k_CCW),
+         0,
+         90,
+         90,
+         180,
+         {0, 1},
+         {-1, 0}},
+        {"three_quarters_cw",
+         Arc(unit, k_Azimuth_0, k_Azimuth_90, k_CW),
+         0,
+         90,
+         270,
+         0,
+         {0, -1},
+         {1, 0}},
+        {"full_circle_ccw",
+         Arc(Circumference({1, 1}, 2), k_Azimuth_0, k_CCW),
+         0,
+         0,
+         90,
+         90,
+         {0, 2},
+         {0, 2}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        const auto near = [](double degrees, const Azimuth& got)
+        {
+            return std::fabs(Angle(k_Degrees, degrees).GetRadians() - got.GetRadians()) < 1e-12 ||
+                   std::fabs(Angle(k_Degrees, degrees).GetRadians() + k_TwoPi - got.GetRadians()) <
+                       1e-12;
+        };
+        EXPECT_TRUE(near(r.startRadial, r.arc.GetStartRadialAzimuth()));
+        EXPECT_TRUE(near(r.endRadial, r.arc.GetEndRadialAzimuth()));
+        EXPECT_TRUE(near(r.startTangent, r.arc.GetStartTangent()));
+        EXPECT_TRUE(near(r.endTangent, r.arc.GetEndTangent()));
+        EXPECT_TRUE(
+            NearPoint(r.startVector.GetPoint(), r.arc.GetStartTangentVector().GetPoint(), k_Near));
+        EXPECT_TRUE(
+            NearPoint(r.endVector.GetPoint(), r.arc.GetEndTangentVector().GetPoint(), k_Near));
+    }
+    const Arc straight(Point(0, 0), Point(2, 2));
+    EXPECT_EQ(k_Azimuth_45.GetRadians(), straight.GetStartTangent().GetRadians());
+    EXPECT_EQ(Vector(2, 2), straight.GetEndTangentVector());
+
+    // Straight edges compare their chords; arcs their turning sense.
+    const Arc ccw = rows[0].arc;
+    const Arc cw = rows[1].arc;
+    EXPECT_TRUE(ccw.HasSameDirectionAs(ccw.GetTranslated(Vector(5, 5))));
+    EXPECT_FALSE(ccw.HasSameDirectionAs(cw));
+    EXPECT_TRUE(straight.HasSameDirectionAs(Arc(Segment({0, 0}, {1, 0}), 0.3)));
+    EXPECT_FALSE(Arc(Segment({0, 0}, {1, 0}), 0.3).HasSameDirectionAs(straight.GetReversed()));
+
+    // A straight edge has no centre: reported, and the value means nothing.
+    ExpectAssert("Arc", "!IsSegment(0, NULL)", 1);
+    ExpectAssert("Arc", "m_Height != k_NullUnit", 1);
+    straight.GetStartRadialAzimuth();
+}
+
+// A full sweep keeps its rate at the 2 pi boundary: the direction a rounding
+// before a full circle's start lies at its end, not at its start.
+TEST_F(ArcTest, FullSweepAtTheTwoPiBoundary)
+{
+    for (Direction direction : {k_CCW, k_CW})
+    {
+        const Arc circle(Circumference({1, 1}, 2), Azimuth(k_Radians, 0.1), direction);
+        const double s = circle.GetStartRadialAzimuth().GetRadians();
+        const double before = direction == k_CCW ? std::nextafter(s, 0.0) : std::nextafter(s, 7.0);
+        EXPECT_NEAR(1, circle.GetRate(Azimuth::FromNormalized(before)), 1e-15);
+        EXPECT_EQ(0, circle.GetRate(circle.GetStartRadialAzimuth()));
+    }
+}
+
+TEST_F(ArcTest, ProjectedOntoAnotherCircle)
+{
+    const Arc arc(Circumference({0, 0}, 1), k_Azimuth_30, k_Azimuth_135, k_CW);
+    const Circumference to({0.01, 0}, 1.02);
+    const Arc projected = arc.GetProjectedOnto(to);
+    EXPECT_EQ(k_CW, projected.GetDirection());
+    EXPECT_TRUE(NearPoint(to.GetCenter(), projected.GetCenter(), 1e-12));
+    EXPECT_NEAR(1.02, projected.GetRadius().GetValue(), 1e-12);
+    EXPECT_TRUE(NearPoint(to.GetClosestPoint(arc.GetStart()), projected.GetStart(), 0));
+    EXPECT_TRUE(NearPoint(to.GetClosestPoint(arc.GetEnd()), projected.GetEnd(), 0));
+
+    ExpectAssert("Arc", "!IsSegment(0, NULL)", 1);
+    ExpectAssert("Arc", "ccw == k_CW || ccw == k_CCW", 1);
+    ExpectAssert("Arc", "cw_ccw == k_CW || cw_ccw == k_CCW", 1);
+    Arc(Point(0, 0), Point(1, 0)).GetProjectedOnto(to);
+}
+
 // The exact box against the ends and the axis extremes that the sweep passes,
 // measured by angles in long double.
 TEST_F(ArcTest, ExactBoxes)
