@@ -86,8 +86,8 @@ void BM_ArcSegmentIntersections(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(
-            pool.arcs[i % k_Pool].GetIntersections(pool.segments[(i * 7 + 3) % k_Pool], k_Accuracy));
+        benchmark::DoNotOptimize(pool.arcs[i % k_Pool].GetIntersections(
+            pool.segments[(i * 7 + 3) % k_Pool], k_Accuracy));
         ++i;
     }
 }

@@ -8,6 +8,7 @@
 // its link starts (and ends) in the sweeps.
 #include "kscore/Assert.h"
 #include "math/geometry/Arc.h"
+#include "math/geometry/ArcDetail.h"
 #include "math/geometry/Circle.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/Distance.h"
@@ -46,7 +47,7 @@ Distance Arc::GetDistance(const Segment& s, const Distance& cur_distance) const
     const Segment chord = GetStartEndSegment();
     if (GetHeight() == 0)
         return chord.GetDistanceToSegment(s, cur_distance);
-    if (!GetExpandedBBox_T(GetRoughBBox(), len).IntersectsWith(s.GetBBox()))
+    if (!GetExpandedBBox_T(*this, len).IntersectsWith(s.GetBBox()))
         return cur_distance;
     const Circumference circ = GetCircumference();
     if (GetStart() == GetEnd())
@@ -55,7 +56,7 @@ Distance Arc::GetDistance(const Segment& s, const Distance& cur_distance) const
     {
         const base::IntersectionPair_T<Segment> x = GetIntersections(s, 0);
         // An exact meeting the crossings did not confirm falls through to the
-        // end distances below, which then find it.
+        // distance apart, which then finds it.
         if (x.first.m_Success)
         {
             const Segment& ss = x.first.m_Value;
@@ -66,23 +67,7 @@ Distance Arc::GetDistance(const Segment& s, const Distance& cur_distance) const
             return Distance(ss.GetStart());
         }
     }
-    Distance best = s.GetDistanceTo(GetStart(), cur_distance.GetReversed()).GetReversed();
-    best = s.GetDistanceTo(GetEnd(), best.GetReversed()).GetReversed();
-    best = GetDistance(s.GetStart(), best);
-    best = GetDistance(s.GetEnd(), best);
-    // The radial link through the segment's point nearest to the centre. It
-    // is the disc's distance when the disc misses the segment; when the disc
-    // meets it, it is still a pair of points of the two shapes, so it can
-    // only improve the answer, and it finds a tangent touch that the
-    // crossings lost to rounding.
-    const Point f = s.GetClosestPoint(circ.GetCenter());
-    if (f != circ.GetCenter())
-    {
-        const Point q = circ.GetCenter() + (f - circ.GetCenter()).GetResized(circ.GetRadius());
-        if (IsInSweep(q, 0))
-            best = Shorter(Distance(q, f), best);
-    }
-    return best;
+    return detail::GetApartDistance(*this, s, cur_distance);
 }
 
 Distance Arc::GetDistance(const Circumference& c, const Distance& cur_distance) const
@@ -92,7 +77,7 @@ Distance Arc::GetDistance(const Circumference& c, const Distance& cur_distance) 
         return cur_distance;
     if (GetHeight() == 0)
         return c.GetDistanceTo(GetStartEndSegment(), cur_distance.GetReversed()).GetReversed();
-    if (!GetExpandedBBox_T(GetRoughBBox(), len).IntersectsWith(c.GetBBox()))
+    if (!GetExpandedBBox_T(*this, len).IntersectsWith(c.GetBBox()))
         return cur_distance;
     const base::IntersectionPair_T<Arc> x = GetIntersections(c, 0);
     if (x.first.m_Success)
@@ -121,7 +106,7 @@ Distance Arc::GetDistance(const Arc& o, const Distance& cur_distance) const
         return o.GetDistance(GetStartEndSegment(), cur_distance.GetReversed()).GetReversed();
     if (o.GetHeight() == 0)
         return GetDistance(o.GetStartEndSegment(), cur_distance);
-    if (!GetExpandedBBox_T(GetRoughBBox(), len).IntersectsWith(o.GetRoughBBox()))
+    if (!GetExpandedBBox_T(*this, len).IntersectsWith(o.GetRoughBBox()))
         return cur_distance;
     const Circumference c1 = GetCircumference();
     if (GetStart() == GetEnd())
@@ -132,10 +117,38 @@ Distance Arc::GetDistance(const Arc& o, const Distance& cur_distance) const
         if (x.first.m_Success)
             return Distance(x.first.m_Value.GetStart());
     }
-    Distance best = o.GetDistance(GetStart(), cur_distance.GetReversed()).GetReversed();
-    best = o.GetDistance(GetEnd(), best.GetReversed()).GetReversed();
-    best = GetDistance(o.GetStart(), best);
-    best = GetDistance(o.GetEnd(), best);
+    return detail::GetApartDistance(*this, o, cur_distance);
+}
+
+Distance detail::GetApartDistance(const Arc& arc, const Segment& s, const Distance& cur_distance)
+{
+    const Circumference circ = arc.GetCircumference();
+    Distance best = s.GetDistanceTo(arc.GetStart(), cur_distance.GetReversed()).GetReversed();
+    best = s.GetDistanceTo(arc.GetEnd(), best.GetReversed()).GetReversed();
+    best = arc.GetDistance(s.GetStart(), best);
+    best = arc.GetDistance(s.GetEnd(), best);
+    // The radial link through the segment's point nearest to the centre. It
+    // is the disc's distance when the disc misses the segment; when the disc
+    // meets it, it is still a pair of points of the two shapes, so it can
+    // only improve the answer, and it finds a tangent touch that the
+    // crossings lost to rounding.
+    const Point f = s.GetClosestPoint(circ.GetCenter());
+    if (f != circ.GetCenter())
+    {
+        const Point q = circ.GetCenter() + (f - circ.GetCenter()).GetResized(circ.GetRadius());
+        if (arc.IsInSweep(q, 0))
+            best = Shorter(Distance(q, f), best);
+    }
+    return best;
+}
+
+Distance detail::GetApartDistance(const Arc& arc, const Arc& o, const Distance& cur_distance)
+{
+    const Circumference c1 = arc.GetCircumference();
+    Distance best = o.GetDistance(arc.GetStart(), cur_distance.GetReversed()).GetReversed();
+    best = o.GetDistance(arc.GetEnd(), best.GetReversed()).GetReversed();
+    best = arc.GetDistance(o.GetStart(), best);
+    best = arc.GetDistance(o.GetEnd(), best);
     // Between the ends, the nearest pair lies on the line of centres: the
     // circles' own nearest pair, or, for circles that touch within rounding,
     // a pair next to the touch. Every such pair of points on both arcs is a
@@ -143,7 +156,7 @@ Distance Arc::GetDistance(const Arc& o, const Distance& cur_distance) const
     const Circumference c2 = o.GetCircumference();
     const std::array<Point, 2> p1 = GetPointsOnCenterLine(c1, c2.GetCenter());
     const std::array<Point, 2> p2 = GetPointsOnCenterLine(c2, c1.GetCenter());
-    const bool in1[2] = {IsInSweep(p1[0], 0), IsInSweep(p1[1], 0)};
+    const bool in1[2] = {arc.IsInSweep(p1[0], 0), arc.IsInSweep(p1[1], 0)};
     const bool in2[2] = {o.IsInSweep(p2[0], 0), o.IsInSweep(p2[1], 0)};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)

@@ -20,8 +20,7 @@ bool Arc::HasPointOnArc(const RangeAvlTree<Point>& tree, const Unit& accuracy) c
 base::Result_T<Arc> Arc::FindEqualIn(const RangeAvlTree<Arc>& tree, const Unit& accuracy) const
 {
     const Box q = GetBBox().GetExpanded(accuracy);
-    for (RangeAvlTree<Arc>::Iterator it = tree.Find(q, base::k_SkipOutside); it != tree.End();
-         ++it)
+    for (RangeAvlTree<Arc>::Iterator it = tree.Find(q, base::k_SkipOutside); it != tree.End(); ++it)
     {
         if (IsEqualTo(*it, accuracy))
             return *it;

@@ -8,10 +8,14 @@
 
 #include "kscore/Assert.h"
 #include "math/geometry/Arc.h"
+#include "math/geometry/ArcDetail.h"
 #include "math/geometry/CircleSlice.h"
 #include "math/geometry/Distance.h"
 #include "math/geometry/GeomStl.h"
 #include "math/geometry/Orientation.h"
+
+#include <cmath>
+#include <utility>
 
 namespace geom
 {
@@ -134,6 +138,21 @@ base::Result_T<Point> Arc::GetProjection(const Point& point, const Unit& accurac
     return GetMidPoint_G(point, GetProjection(point));
 }
 
+Arc Arc::GetSubArc(const Point& p1, const Point& p2) const
+{
+    return GetSubArc(detail::GetRateInSweep(*this, GetProjection(p1)),
+                     detail::GetRateInSweep(*this, GetProjection(p2)));
+}
+
+double detail::GetRateInSweep(const Arc& arc, const Point& p)
+{
+    const double rate = arc.GetRate(p, 0);
+    if (rate <= 1)
+        return rate < 0 ? 0 : rate;
+    const double fullTurnRate = k_TwoPi / std::fabs(arc.GetAngle().GetRadians());
+    return rate - 1 <= fullTurnRate - rate ? 1 : 0;
+}
+
 Unit Arc::GetDistanceTo(const Point& point, const Unit& cur_distance) const
 {
     if (cur_distance == 0)
@@ -142,7 +161,7 @@ Unit Arc::GetDistanceTo(const Point& point, const Unit& cur_distance) const
         return GetStartEndSegment().GetDistanceTo(point, cur_distance);
     if (IsEndPoint(point, 0))
         return Unit(0);
-    if (!GetExpandedBBox_T(GetRoughBBox(), cur_distance).Contains(point))
+    if (!GetExpandedBBox_T(*this, cur_distance).Contains(point))
         return cur_distance;
     const Circumference circ = GetCircumference();
     // Every point of the arc is nearest to its centre: measure to the start,
@@ -162,7 +181,7 @@ Distance Arc::GetDistance(const Point& point, const Distance& cur_distance) cons
         return GetStartEndSegment().GetDistanceTo(point, cur_distance);
     if (IsEndPoint(point, 0))
         return Distance(point);
-    if (!GetExpandedBBox_T(GetRoughBBox(), len).Contains(point))
+    if (!GetExpandedBBox_T(*this, len).Contains(point))
         return cur_distance;
     const Circumference circ = GetCircumference();
     // The centre has no closest point of its own; the link starts at the
@@ -171,8 +190,7 @@ Distance Arc::GetDistance(const Point& point, const Distance& cur_distance) cons
         return Shorter(Distance(GetStart(), point), cur_distance);
     if (IsInSweep(point, 0))
         return circ.GetDistanceTo(point, cur_distance);
-    return Shorter(Distance(GetStart(), point),
-                   Shorter(Distance(GetEnd(), point), cur_distance));
+    return Shorter(Distance(GetStart(), point), Shorter(Distance(GetEnd(), point), cur_distance));
 }
 
 bool Arc::IntersectsWith(const Box& box, const Unit& accuracy) const

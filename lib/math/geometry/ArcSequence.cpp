@@ -8,11 +8,11 @@
 #include "containers/PointTree.h"
 #include "kscore/Assert.h"
 #include "math/geometry/Arc.h"
+#include "math/geometry/ArcDetail.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/GeomStl.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 namespace geom
@@ -41,25 +41,15 @@ bool KeepsEnds(const Arc& merged, const Arc& a1, const Arc& a2)
     return merged.GetStart() == a1.GetStart() && merged.GetEnd() == a2.GetEnd();
 }
 
-// A point's position along the arc as a sort key. A point in the sweep whose
-// rate rounds above 1 lies at one of the ends: the nearer one by angle.
-double GetSortKey(const Arc& arc, const Point& p, double fullTurnRate)
-{
-    const double rate = arc.GetRate(p, 0);
-    if (rate <= 1)
-        return rate;
-    return rate - 1 <= fullTurnRate - rate ? 1 : 0;
-}
-
 // Points in the sweep, ordered along the arc and framed by its ends, without
 // exact repeats.
 std::vector<Point> GetCutEnds(const Arc& arc, std::vector<Point> cuts)
 {
-    const double fullTurnRate = k_TwoPi / std::fabs(arc.GetAngle().GetRadians());
+    // Each rate once, as the sort key.
     std::vector<std::pair<double, Point>> keyed;
     keyed.reserve(cuts.size());
     for (const Point& p : cuts)
-        keyed.emplace_back(GetSortKey(arc, p, fullTurnRate), p);
+        keyed.emplace_back(detail::GetRateInSweep(arc, p), p);
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Point> ends;
@@ -195,7 +185,8 @@ base::Result_T<Arc> MergeArcs_G(const Arc& a1, const Arc& a2, const Unit& accura
     const bool straight = chord.Contains(joint, accuracy) ||
                           Segment(a1.GetStart(), joint).Contains(a2.GetEnd(), accuracy) ||
                           Segment(a2.GetEnd(), joint).Contains(a1.GetStart(), accuracy);
-    const Arc candidate = straight ? Arc(chord, k_NullUnit) : Arc(a1.GetStart(), joint, a2.GetEnd());
+    const Arc candidate =
+        straight ? Arc(chord, k_NullUnit) : Arc(a1.GetStart(), joint, a2.GetEnd());
     KS_ASSERT(candidate.GetHeight().GetAbs() < k_InfiniteUnit);
     if (!(candidate.GetDistanceTo(a1.GetMiddlePoint(), bound) < accuracy))
         return {};
@@ -204,9 +195,8 @@ base::Result_T<Arc> MergeArcs_G(const Arc& a1, const Arc& a2, const Unit& accura
     return candidate;
 }
 
-base::Result_T<std::vector<Arc>> MergePolyArcSequence_G(const std::vector<Arc>& arcs,
-                                                        OpenClosed open_closed,
-                                                        const Unit& accuracy)
+base::Result_T<std::vector<Arc>>
+MergePolyArcSequence_G(const std::vector<Arc>& arcs, OpenClosed open_closed, const Unit& accuracy)
 {
     // clang-format off
     KS_ASSERT(IsPolyArcSequence_G (arcs, open_closed));

@@ -29,9 +29,8 @@ std::vector<Arc> GetReversedPolyArcSequence_G(const std::vector<Arc>& arcs);
 base::Result_T<Arc> MergeArcs_G(const Arc& a1, const Arc& a2, const Unit& accuracy);
 // Consecutive arcs merged while the joints they drop stay within about one
 // accuracy in total; m_Success tells whether anything merged.
-base::Result_T<std::vector<Arc>> MergePolyArcSequence_G(const std::vector<Arc>& arcs,
-                                                        OpenClosed open_closed,
-                                                        const Unit& accuracy);
+base::Result_T<std::vector<Arc>>
+MergePolyArcSequence_G(const std::vector<Arc>& arcs, OpenClosed open_closed, const Unit& accuracy);
 // Ends of the second arc within the accuracy of an end of the first, made
 // identical to it in both arcs.
 std::pair<Arc, Arc> SnapArcPairEnds_G(const std::pair<Arc, Arc>& arcs, const Unit& accuracy);

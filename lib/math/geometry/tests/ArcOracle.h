@@ -176,7 +176,8 @@ inline mpf_class Dist(const ArcX& a, const Seg& g)
     {
         const Seg chord{a.s, a.e};
         // Two segments: the four end distances, or 0 when they cross.
-        const auto side = [](const P& o, const P& p, const P& q) { return sgn(Cross(Sub(p, o), Sub(q, o))); };
+        const auto side = [](const P& o, const P& p, const P& q)
+        { return sgn(Cross(Sub(p, o), Sub(q, o))); };
         const int s1 = side(g.a, g.b, chord.a), s2 = side(g.a, g.b, chord.b);
         const int t1 = side(chord.a, chord.b, g.a), t2 = side(chord.a, chord.b, g.b);
         if (s1 * s2 < 0 && t1 * t2 < 0)
@@ -189,7 +190,8 @@ inline mpf_class Dist(const ArcX& a, const Seg& g)
         if (a.HoldsCirclePoint(x))
             return mpf_class(0, k_Bits);
     }
-    mpf_class best = std::min({oracle::Dist(g, a.s), oracle::Dist(g, a.e), a.Dist(g.a), a.Dist(g.b)});
+    mpf_class best =
+        std::min({oracle::Dist(g, a.s), oracle::Dist(g, a.e), a.Dist(g.a), a.Dist(g.b)});
     const P f = Closest(g, a.c);
     const P v = Sub(f, a.c);
     const mpf_class l = Length(v);
@@ -219,7 +221,8 @@ inline mpf_class Dist(const ArcX& a, const ArcX& b)
         {
             const mpf_class w = sqrt(h2);
             const P base = Add(a.c, Scale(u, along));
-            for (const P& x : {Add(base, Scale(P{-u.y, u.x}, w)), Sub(base, Scale(P{-u.y, u.x}, w))})
+            for (const P& x :
+                 {Add(base, Scale(P{-u.y, u.x}, w)), Sub(base, Scale(P{-u.y, u.x}, w))})
             {
                 if (a.HoldsCirclePoint(x) && b.HoldsCirclePoint(x))
                     return mpf_class(0, k_Bits);

@@ -1,8 +1,8 @@
 // Arcs against points, boxes, segments, circumferences and arcs: the cases that
 // tell the branches apart, and the winding count of closed chains.
+#include "math/geometry/ArcRelations.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Arc.h"
-#include "math/geometry/ArcRelations.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/Distance.h"
 #include "math/geometry/GeomConstants.h"
@@ -127,6 +127,11 @@ TEST_F(ArcRelationsTest, ProjectionsKeepStoredPoints)
     ASSERT_TRUE(near.m_Success);
     EXPECT_NEAR(near.m_Value.m_Y, 1.0005, k_Tol);
     EXPECT_FALSE(k_Small.GetProjection(Point(0, 1.1), 0.01).m_Success);
+    // The sub-arc between projections: from the start to the middle point.
+    const Arc quarter = k_Half.GetSubArc(Point(2, -1), Point(0, 5));
+    EXPECT_SAME_POINT(Point(1, 0), quarter.GetStart());
+    EXPECT_SAME_POINT(k_Half.GetMiddlePoint(), quarter.GetEnd());
+    EXPECT_NEAR(quarter.GetLength().GetValue(), k_Pi / 2, 1e-12);
 }
 
 TEST_F(ArcRelationsTest, SegmentMeetingsAtSharedEnds)
@@ -370,8 +375,8 @@ TEST_F(ArcRelationsTest, WindingOverAClosedChainCountsTurns)
             }
             if (!decided)
                 continue;
-            EXPECT_EQ(sum, 4 * SampledWinding(chain, q)) << "chain " << chain_no << " point "
-                                                         << q.m_X << ", " << q.m_Y;
+            EXPECT_EQ(sum, 4 * SampledWinding(chain, q))
+                << "chain " << chain_no << " point " << q.m_X << ", " << q.m_Y;
         }
     }
 }

@@ -1,11 +1,11 @@
 // Arc sequences: the chain test, appends, merging with exact joints, splits by
 // points and by point trees, pair snapping, and the arc lookups in trees.
+#include "math/geometry/ArcSequence.h"
 #include "containers/PointTree.h"
 #include "containers/RangeAvlTree.h"
 #include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Arc.h"
 #include "math/geometry/ArcRelations.h"
-#include "math/geometry/ArcSequence.h"
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/Segment.h"
 #include "math/geometry/tests/SamePoint.h"
@@ -59,8 +59,10 @@ TEST_F(ArcSequenceTest, SequenceTestTable)
         {"chained", {Straight(a, b), Straight(b, c)}, true, false},
         {"closed_triangle", {Straight(a, b), Straight(b, c), Straight(c, a)}, true, true},
         {"joint_off_by_one_bit", {Straight(a, b), Straight(bNext, c)}, false, false},
-        {"closing_off_by_one_bit", {Straight(a, b), Straight(b, c), Straight(c, Point(0, 1e-300))},
-         true, false},
+        {"closing_off_by_one_bit",
+         {Straight(a, b), Straight(b, c), Straight(c, Point(0, 1e-300))},
+         true,
+         false},
     };
     for (const Row& row : rows)
     {
@@ -95,7 +97,8 @@ TEST_F(ArcSequenceTest, MergesOfPairs)
 {
     const double a = 1e-6;
     // Collinear straights: one straight from the first start to the second end.
-    const base::Result_T<Arc> line = MergeArcs_G(Straight({0, 0}, {1, 1}), Straight({1, 1}, {3, 3}), a);
+    const base::Result_T<Arc> line =
+        MergeArcs_G(Straight({0, 0}, {1, 1}), Straight({1, 1}, {3, 3}), a);
     ASSERT_TRUE(line.m_Success);
     EXPECT_EQ(line.m_Value, Straight({0, 0}, {3, 3}));
     // Two pieces of one circle: the arc through both.
