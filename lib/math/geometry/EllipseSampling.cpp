@@ -87,6 +87,7 @@ PolyArc& ApproximateEllipse_G(PolyArc& out, const Point& center, const Vector& m
         second = InsertEllipseSample_G(e, false, CosSinOf(e), samples);
     }
     SubdivideEllipse_G(major_len, k * major_len, accuracy, first, second, samples, full);
+    KS_ASSERT(samples.size() < k_MaxEllipseSamples);
 
     const Vector perpendicular(-major.m_Y, major.m_X);
     std::vector<Point> points;
@@ -124,7 +125,8 @@ bool SubdivideEllipse_G(double major_len, double minor_len, double accuracy,
     const double d =
         GetEllipseChordDeviation_G(major_len, minor_len, first->second.first, first->second.second,
                                    second->second.first, second->second.second);
-    if (!(d > accuracy) || depth >= k_MaxEllipseBisectionDepth)
+    if (!(d > accuracy) || depth >= k_MaxEllipseBisectionDepth ||
+        samples.size() >= k_MaxEllipseSamples)
         return false;
     const double m = (first->first + second->first) * 0.5;
     const EllipseSampleMap::iterator middle =

@@ -6,6 +6,7 @@
 #include "math/geometry/Point.h"
 #include "math/geometry/Vector.h"
 
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -31,6 +32,9 @@ using EllipseSampleMap = std::map<double, std::pair<double, double>>;
 // below any accuracy that matters, and no input can make the recursion run
 // without bound.
 inline constexpr int k_MaxEllipseBisectionDepth = 40;
+// Nor does one sampling hold more samples than this (about 7e-11 |M| from a
+// whole ellipse's chords): a tiny accuracy cannot exhaust the memory.
+inline constexpr std::size_t k_MaxEllipseSamples = std::size_t(1) << 18;
 
 // The chords from parameter start to end (through 2 pi when end is not above
 // start), or the closed whole ellipse when the two are a full turn apart.

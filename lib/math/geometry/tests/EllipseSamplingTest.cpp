@@ -198,6 +198,18 @@ TEST_F(EllipseSamplingTest, EveryChordLiesWithinTheAccuracy)
     }
 }
 
+TEST_F(EllipseSamplingTest, TinyAccuracyStopsAtTheSampleLimit)
+{
+    ExpectAssert("EllipseSampling", "samples.size() < k_MaxEllipseSamples", 2);
+    for (const PolyArc& p : {Sample(Point(0, 0), Vector(1, 0), 0.5, 0, k_TwoPi_, 1e-300),
+                             Sample(Point(0, 0), Vector(1, 0), 0.5, 0.5, 3, 1e-300)})
+    {
+        EXPECT_VALID_CHAIN(p, p.GetOpenClosed());
+        EXPECT_GE(p.size() + 4, static_cast<int>(k_MaxEllipseSamples));
+        EXPECT_LE(p.size(), static_cast<int>(k_MaxEllipseSamples) + 4);
+    }
+}
+
 TEST_F(EllipseSamplingTest, SymmetricSampleOutsideTheFirstQuarterIsReported)
 {
     ExpectAssert("EllipseSampling", "angle > 0 && angle < k_Pi/2.0", 1);

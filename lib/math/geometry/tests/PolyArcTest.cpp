@@ -540,6 +540,18 @@ TEST_F(PolyArcTest, IteratorsCopyOnWriteAndCompareByNode)
     const PolyArc open(k_Open, std::vector<Point>{k_A, k_B, k_C});
     EXPECT_EQ(open.End(), open.GetLastIterator().GetCyclicNext());
 
+    // A filtered iterator's successor is the next node the filter's boxes let
+    // through, not the next arc of the chain.
+    // In the balanced tree of these five arcs the third is the root and the
+    // last two form its right subtree, whose box misses the query box.
+    const PolyArc line(k_Open, std::vector<Point>{Point(0, 0), Point(1, 0), Point(2, 0),
+                                                  Point(2, 1), Point(5, 5), Point(6, 6)});
+    const PolyArcIterator near = line.Begin(Box(Point(1.9, 0.4), Point(2.1, 0.6)));
+    EXPECT_EQ(line.GetArcs()[2], *near);
+    EXPECT_EQ(line.End(), near.GetCyclicNext());
+    EXPECT_EQ(line.GetArcs()[3],
+              *line.Begin(RangeFilter()).GetCyclicNext().GetCyclicNext().GetCyclicNext());
+
     const PolyArc empty(k_Closed);
     EXPECT_EQ(empty.End(), empty.Begin(RangeFilter()));
     EXPECT_EQ(empty.End(), empty.Begin(k_BigBox));
