@@ -2,6 +2,7 @@
 #include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Arc.h"
 #include "math/geometry/Circle.h"
+#include "math/geometry/Circumference.h"
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/GeomStl.h"
 #include "math/geometry/Line.h"
