@@ -118,6 +118,26 @@ std::string FitToWidth(std::string_view text, int width)
     return out;
 }
 
+CaptionLines SplitCaption(std::string_view caption)
+{
+    CaptionLines best{std::string(caption), std::string()};
+    int bestWidth = DisplayWidth(caption);
+    for (std::size_t i = 0; i < caption.size(); ++i)
+    {
+        if (caption[i] != ' ' && caption[i] != '/')
+            continue;
+        const std::string_view first = caption.substr(0, caption[i] == '/' ? i + 1 : i);
+        const std::string_view second = caption.substr(i + 1);
+        const int width = std::max(DisplayWidth(first), DisplayWidth(second));
+        if (width < bestWidth && !first.empty() && !second.empty())
+        {
+            best = {std::string(first), std::string(second)};
+            bestWidth = width;
+        }
+    }
+    return best;
+}
+
 int CompareNoCase(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

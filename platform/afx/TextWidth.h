@@ -20,6 +20,15 @@ int DisplayWidth(std::string_view text);
 // The text cut to at most `width` cells and padded with blanks to exactly `width`.
 std::string FitToWidth(std::string_view text, int width);
 
+// A caption broken into two lines after a blank (dropped) or a slash (kept), where the longer
+// line is the shortest; the second line is empty when the caption has no such place.
+struct CaptionLines
+{
+    std::string m_First;
+    std::string m_Second;
+};
+CaptionLines SplitCaption(std::string_view caption);
+
 // Negative, 0 or positive as `a` sorts before, with or after `b` when ASCII letters of either
 // case are taken as equal.
 int CompareNoCase(std::string_view a, std::string_view b);

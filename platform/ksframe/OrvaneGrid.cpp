@@ -147,7 +147,9 @@ int COrvaneGrid::GetIdealColumnWidth(int column, int minimumWidth) const
     const Column* c = FindColumn(column);
     if (!c)
         return minimumWidth;
-    int widest = afx::DisplayWidth(c->m_Caption);
+    // Captions may take two lines.
+    const afx::CaptionLines caption = afx::SplitCaption(c->m_Caption);
+    int widest = std::max(afx::DisplayWidth(caption.m_First), afx::DisplayWidth(caption.m_Second));
     for (const std::vector<Cell>& row : m_Cells)
     {
         const std::string& text = row[static_cast<std::size_t>(column)].m_Text;

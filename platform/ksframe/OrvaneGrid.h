@@ -40,8 +40,8 @@ public:
     // Widths in character cells.
     int GetColumnWidth(int column) const override;
     void SetColumnWidth(int column, int width);
-    // The width that shows the caption and every cell of the column whole, at least
-    // `minimumWidth`.
+    // The width that shows the caption (in up to two lines) and every cell of the column
+    // whole, at least `minimumWidth`.
     int GetIdealColumnWidth(int column, int minimumWidth) const;
     // The room inside the grid's frame.
     int GetClientWidth() const;
