@@ -79,11 +79,9 @@ protected:
             items.push_back(list->GetLBText(i));
         return items;
     }
-    const LayerSelectionInfo& Record(const char* key)
+    LayerSelectionInfo Record(const char* key)
     {
-        static LayerSelectionMap s_Map;
-        s_Map = m_Sheet->GetLayerSelection();
-        return s_Map.at(AString::FromUtf8(key));
+        return m_Sheet->GetLayerSelection().at(AString::FromUtf8(key));
     }
 
     kstest::TempFolder m_Folder{"import_sheet"};
@@ -381,6 +379,12 @@ TEST_F(ImportSheetTest, NamesDecodeThroughTheDrawingsPageAndAPickedPage)
     EXPECT_FALSE(page.ApplyCodePage("ascii"));
     EXPECT_EQ(raw, Record(raw.ToUtf8().c_str()).GetDisplaySource());
     EXPECT_FALSE(page.ApplyCodePage("no such page"));
+
+    // Through the drawing's own page the decoded name is the default destination.
+    UseDrawing("ansi_1251");
+    m_Sheet->AddLayer(raw, true, 0, true);
+    EXPECT_EQ(AString::FromUtf8("Слой"), Record("Слой").GetDest());
+    EXPECT_FALSE(Record("Слой").GetDestSelected());
 }
 
 TEST_F(ImportSheetTest, NamesThatDecodeAlikeAllStay)
