@@ -102,6 +102,15 @@ bool ConvertTextThrough_G(int page, std::string_view text, AString& out)
             ++i;
             continue;
         }
+        // A lead byte of a double-byte page makes one character with its trail byte; a lone
+        // lead byte at the end fails as any unmapped byte does.
+        if (i + 1 < text.size() &&
+            odtMapDoubleByte(page, code, static_cast<unsigned char>(text[i + 1]), &wide))
+        {
+            units += static_cast<char16_t>(wide);
+            i += 2;
+            continue;
+        }
         complete = false;
         break;
     }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iconv.h>
+#include <set>
 
 namespace
 {
@@ -134,6 +136,14 @@ TEST(TextConversionTest, NamesThroughTheirPages)
         {"surrogate_pair", "ascii", "\\U+D83D\\U+DE00", "\xf0\x9f\x98\x80", true},
         {"short_escape_is_text", "ansi_1252", "\\U+4E2", "\\U+4E2", true},
         {"not_hex_is_text", "ansi_1252", "\\U+4G2D", "\\U+4G2D", true},
+        {"japanese_ansi_932", "ansi_932", Encode("CP932", "銅層ソ1ｱ"), "銅層ソ1ｱ", true},
+        {"japanese_dos932", "DOS932", Encode("CP932", "表示"), "表示", true},
+        {"chinese_gb2312", "gb2312", Encode("GB2312", "铜层"), "铜层", true},
+        {"chinese_big5", "big5", Encode("BIG5", "銅層"), "銅層", true},
+        {"korean_ansi_949", "ansi_949", Encode("CP949", "구리 층"), "구리 층", true},
+        {"korean_johab", "johab", Encode("JOHAB", "구리"), "구리", true},
+        {"lead_without_trail", "ansi_932", Encode("CP932", "銅") + "\x82 x", "銅", false},
+        {"lead_byte_at_end", "ansi_936", "a\xb0", "a", false},
         // ASCII lacks 0xE9: the part before it is kept.
         {"stops_at_unmapped", "ascii",
          "ab\xe9"
@@ -155,6 +165,49 @@ TEST(TextConversionTest, NamesThroughTheirPages)
     AString out;
     EXPECT_TRUE(cyrillic.ConvertText(Encode("CP1251", "Медь"), out));
     EXPECT_EQ(AString::FromUtf8("Медь"), out);
+}
+
+TEST(TextConversionTest, NonAsciiLayerNamesOfAnR2010Drawing)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed; the ezdxf check is skipped";
+    const kstest::TempFolder folder("dxf_r2010_names");
+    const std::string stem = (folder / "names_").string();
+    const std::string script = (folder / "write.py").string();
+    std::ofstream(script) << R"(
+import sys, ezdxf
+names = ['Медь', 'Στρώμα', '铜层', 'Plan Слой é 中']
+for page in ('ANSI_1252', 'ANSI_1251', 'ANSI_936'):
+    doc = ezdxf.new('R2010')
+    doc.header['$DWGCODEPAGE'] = page
+    msp = doc.modelspace()
+    for name in names:
+        doc.layers.add(name)
+        msp.add_line((0, 0), (1, 1), dxfattribs={'layer': name})
+    doc.saveas(sys.argv[1] + page + '.dxf')
+    doc.saveas(sys.argv[1] + page + '_bin.dxf', fmt='bin')
+)";
+    ASSERT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + stem).c_str()));
+    const char* written[] = {"Медь", "Στρώμα", "铜层", "Plan Слой é 中"};
+    for (const char* page : {"ANSI_1252", "ANSI_1251", "ANSI_936"})
+        for (const char* form : {"", "_bin"})
+        {
+            const std::string path = stem + page + form + ".dxf";
+            SCOPED_TRACE(path);
+            AcadModel model(path.c_str(), KS_KIT_DIR);
+            ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
+            const std::unique_ptr<DrawingLayerMap> layers = model.GetDrawingLayers();
+            ASSERT_NE(nullptr, layers);
+            std::set<std::string> shown;
+            for (const auto& [name, layer] : *layers)
+            {
+                AString display;
+                EXPECT_TRUE(model.ConvertText(name.ASCII(), display)) << name.ToUtf8();
+                shown.insert(display.ToUtf8());
+            }
+            for (const char* name : written)
+                EXPECT_EQ(1u, shown.count(name)) << name;
+        }
 }
 
 } // namespace

@@ -48,8 +48,17 @@ bool ToJson(const CBlock& block, Json& out, std::string& error, const std::strin
     return true;
 }
 
-bool FromJson(const Json& json, CBlock& out, std::string& error, const std::string& path)
+// Blocks nest a few levels; the limit keeps a hostile file from exhausting the stack of the
+// recursive reading and copying.
+constexpr int k_MaxBlockDepth = 200;
+
+bool FromJson(const Json& json, CBlock& out, std::string& error, const std::string& path, int depth)
 {
+    if (depth > k_MaxBlockDepth)
+    {
+        error = path + ": blocks nest deeper than " + std::to_string(k_MaxBlockDepth) + " levels";
+        return false;
+    }
     for (const auto& [key, value] : json.items())
     {
         const AString name = AString::FromUtf8(key);
@@ -59,7 +68,7 @@ bool FromJson(const Json& json, CBlock& out, std::string& error, const std::stri
         case Json::value_t::object:
         {
             CBlock sub(name);
-            if (!FromJson(value, sub, error, itemPath))
+            if (!FromJson(value, sub, error, itemPath, depth + 1))
                 return false;
             out.AddBlock(sub);
             break;
@@ -301,7 +310,7 @@ bool CBlock::FromText(const std::string& text, std::string& error)
         return false;
     }
     CBlock block(AString::FromUtf8(root.begin().key()));
-    if (!FromJson(root.begin().value(), block, error, root.begin().key()))
+    if (!FromJson(root.begin().value(), block, error, root.begin().key(), 1))
         return false;
     *this = std::move(block);
     return true;

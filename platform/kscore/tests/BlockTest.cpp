@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -180,7 +181,13 @@ TEST(BlockTest, UnreadableTextGivesItsLineAndLeavesTheBlock)
         {"null_value", "{\"b\": {\"n\": null}}", "b/n: null"},
         {"int_out_of_range", "{\"b\": {\"i\": 4294967296}}", "b/i: the integer 4294967296"},
     };
-    for (const Case& c : cases)
+    std::string deep = "{\"b\": ";
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"x\": ";
+    deep += "{}" + std::string(100001, '}');
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"nested_too_deep", deep.c_str(), "b/x/x"});
+    for (const Case& c : all)
     {
         SCOPED_TRACE(c.m_Name);
         io::CBlock block = MakeSample();
