@@ -1,6 +1,7 @@
 #include "AfxTestResource.h"
 #include "afx/Controls.h"
 #include "afx/DataExchange.h"
+#include "afx/ModuleState.h"
 #include "afx/PropertySheet.h"
 #include "afx/ScriptFrontEnd.h"
 #include "afx/TextWidth.h"
@@ -168,6 +169,34 @@ TEST_F(AfxDialogTest, ControlsAreBuiltFromTheModulesTemplate)
     EXPECT_EQ("0.5", form.GetDlgItem(IDC_DISTANCE)->GetWindowText());
     EXPECT_EQ("Gamma", form.GetDlgItem(IDC_LIST)->GetWindowText());
     EXPECT_EQ(BST_CHECKED, Control<CButton>(form, IDC_FIRST_RADIO)->GetCheck());
+}
+
+TEST_F(AfxDialogTest, TemplatesAreFoundThroughTheModuleState)
+{
+    // A library's own dialog, compiled as the resource compiler writes it.
+    std::string compiled;
+    for (const std::vector<std::string>& record :
+         {std::vector<std::string>{"DIALOG", "Library", "", "0", "0", "100", "50"},
+          std::vector<std::string>{"LTEXT", "-1", "Hello", "", "", "7", "7", "40", "8"}})
+    {
+        for (const std::string& field : record)
+            compiled += field + k_ResourceFieldSeparator;
+        compiled += k_ResourceRecordSeparator;
+    }
+    const win::ResourceItem items[] = {
+        {RT_DIALOG, 900, reinterpret_cast<const unsigned char*>(compiled.data()), compiled.size()}};
+    AFX_MODULE_STATE library(true);
+    library.m_InstanceHandle = library.m_ResourceHandle = reinterpret_cast<HINSTANCE>(0x2000);
+    win::AddResources(library.m_ResourceHandle, items);
+    EXPECT_FALSE(CDialog(900).HasTemplate());
+    {
+        AFX_MANAGE_STATE(&library);
+        CDialog dialog(900);
+        ASSERT_TRUE(dialog.HasTemplate());
+        EXPECT_EQ("Library", dialog.GetWindowText());
+        EXPECT_EQ("Hello", dialog.GetTemplate()->m_Controls.at(0).m_Text);
+    }
+    win::RemoveResources(library.m_ResourceHandle);
 }
 
 TEST_F(AfxDialogTest, DialogsThatCannotBeBuiltDoNotRun)
