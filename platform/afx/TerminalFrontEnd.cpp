@@ -274,13 +274,14 @@ struct View
     std::vector<Placed> m_Buttons;
     int m_Top = 0;
     int m_Left = 0;
+    int m_Rows = 0; // lines the client controls take
 };
 
 View MakeView(CTerminalFrontEnd::Frame& frame, bool outermost)
 {
     View view;
     CDialog& dialog = *frame.m_Dialog;
-    int used = 0;
+    int& used = view.m_Rows;
     if (outermost)
     {
         // Caption, tabs and a rule above; a rule, the buttons and the help line below.
@@ -606,13 +607,12 @@ void CTerminalFrontEnd::Draw()
         }
         else
         {
-            int used = 0;
-            LayOut(ClientControls(dialog), LINES - 6, used);
             int width = 0;
             for (const Placed& p : view.m_Client)
                 width = std::max(width, p.m_Column + p.m_Width);
             width = std::max(width + 4, afx::DisplayWidth(dialog.GetWindowText()) + 8);
-            DrawBox(view.m_Top - 2, view.m_Left - 2, used + 3, width, dialog.GetWindowText());
+            DrawBox(view.m_Top - 2, view.m_Left - 2, view.m_Rows + 3, width,
+                    dialog.GetWindowText());
         }
         for (const std::vector<Placed>* list : {&view.m_Client, &view.m_Buttons})
             for (const Placed& p : *list)
