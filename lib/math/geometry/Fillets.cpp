@@ -188,14 +188,67 @@ std::vector<Arc> GetFilletedJoint(const Arc& a1, const Arc& a2, const Arc& f)
     return ret;
 }
 
-// Replaces the first half of `whole`, which ends the chain, by the whole arc;
-// a first half that was dropped as a point leaves the chain at its start.
-void RejoinFirstHalf(std::vector<Arc>& chain, const Arc& whole)
+// The open chain a sequence's fillets are collected in. Appends and the
+// sequence check look only at what changed since the last check (and the
+// arc before it), so each corner costs its own few arcs and the whole
+// sequence stays linear; the chain's verdict is the same as a check of all
+// of it, since the arcs before stay as they were checked.
+class FilletedChain
 {
-    if (!chain.empty() && chain.back() == whole.GetSubArc(0, 0.5))
-        chain.pop_back();
-    AppendToPolyArcSequence_G(chain, whole);
-}
+public:
+    explicit FilletedChain(std::size_t capacity) { m_Arcs.reserve(capacity); }
+
+    bool empty() const { return m_Arcs.empty(); }
+
+    void Append(const Arc& arc) { Append(std::vector<Arc>{arc}); }
+
+    // With gap bridging and point arcs dropped, as the sequence append does:
+    // it sees the chain's last arc only.
+    void Append(const std::vector<Arc>& arcs)
+    {
+        std::vector<Arc> tail;
+        if (!m_Arcs.empty())
+        {
+            tail.push_back(m_Arcs.back());
+            Pop();
+        }
+        AppendToPolyArcSequence_G(tail, arcs);
+        m_Arcs.insert(m_Arcs.end(), tail.begin(), tail.end());
+    }
+
+    // Replaces the first half of `whole`, which ends the chain, by the whole
+    // arc; a first half that was dropped as a point leaves the chain at the
+    // whole arc's start.
+    void RejoinFirstHalf(const Arc& whole)
+    {
+        if (!m_Arcs.empty() && m_Arcs.back() == whole.GetSubArc(0, 0.5))
+            Pop();
+        Append(whole);
+    }
+
+    void Check()
+    {
+        const std::size_t from = m_Checked > 0 ? m_Checked - 1 : 0;
+        const std::vector<Arc> recent(m_Arcs.begin() + static_cast<std::ptrdiff_t>(from),
+                                      m_Arcs.end());
+        KS_ASSERT_TEXT(IsPolyArcSequence_G(recent, k_Open), "IsPolyArcSequence_G (ret, k_Open)");
+        m_Checked = m_Arcs.size();
+    }
+
+    std::vector<Arc> Release() { return std::move(m_Arcs); }
+
+private:
+    void Pop()
+    {
+        m_Arcs.pop_back();
+        if (m_Checked > m_Arcs.size())
+            m_Checked = m_Arcs.size();
+    }
+
+    std::vector<Arc> m_Arcs;
+    // The leading arcs whose joints were checked.
+    std::size_t m_Checked = 0;
+};
 } // namespace
 
 Arc FilletLines_G(const Line& line1, bool right1, const Line& line2, bool right2,
@@ -295,41 +348,41 @@ std::vector<Arc> FilletPolyArcSequence_G(const std::vector<Arc>& arcs, const Uni
     if (n < 2)
         return arcs;
     const bool open = open_closed != k_Closed;
-    std::vector<Arc> ret;
-    ret.reserve(2 * n + 1);
+    FilletedChain chain(2 * n + 1);
     if (open)
-        ret.push_back(arcs[0].GetSubArc(0, 0.5));
+        chain.Append(arcs[0].GetSubArc(0, 0.5));
     bool previousFilleted = false;
     const std::size_t corners = open ? n - 1 : n;
     for (std::size_t i = 0; i < corners; ++i)
     {
-        KS_ASSERT_TEXT(IsPolyArcSequence_G(ret, k_Open), "IsPolyArcSequence_G (ret, k_Open)");
+        chain.Check();
         const Arc& current = arcs[i];
         const Arc h1 = current.GetSubArc(0.5, 1);
         const Arc h2 = arcs[(i + 1) % n].GetSubArc(0, 0.5);
         const base::Result_T<std::vector<Arc>> joint =
             FilletArcs_G(h1, h2, prefered_radius, min_radius);
-        if (!joint.m_Success && !previousFilleted && !ret.empty())
+        if (!joint.m_Success && !previousFilleted && !chain.empty())
         {
             // Neither corner of the current arc was filleted: undo its split.
-            RejoinFirstHalf(ret, current);
-            KS_ASSERT_TEXT(IsPolyArcSequence_G(ret, k_Open), "IsPolyArcSequence_G (ret, k_Open)");
-            AppendToPolyArcSequence_G(ret, h2);
+            chain.RejoinFirstHalf(current);
+            chain.Check();
+            chain.Append(h2);
         }
         else
         {
-            AppendToPolyArcSequence_G(ret, joint.m_Value);
-            KS_ASSERT_TEXT(IsPolyArcSequence_G(ret, k_Open), "IsPolyArcSequence_G (ret, k_Open)");
+            chain.Append(joint.m_Value);
+            chain.Check();
             previousFilleted = joint.m_Success;
         }
     }
     if (open)
     {
         if (previousFilleted)
-            AppendToPolyArcSequence_G(ret, arcs[n - 1].GetSubArc(0.5, 1));
+            chain.Append(arcs[n - 1].GetSubArc(0.5, 1));
         else
-            RejoinFirstHalf(ret, arcs[n - 1]);
+            chain.RejoinFirstHalf(arcs[n - 1]);
     }
+    const std::vector<Arc> ret = chain.Release();
     KS_ASSERT_TEXT(IsPolyArcSequence_G(ret, open_closed), "IsPolyArcSequence_G (ret, open_closed)");
     return ret;
 }
