@@ -12,9 +12,10 @@
 //                     joint  `.
 //                              \  second edge
 //
-// The curved cases are worked out relative to the joint: the lines' constants
-// and the circles' crossings then keep their digits when the drawing lies far
-// from the origin, and a result that was exact stays exact.
+// Every fillet but that of two given lines is worked out relative to the
+// joint: the lines' constants and the circles' crossings then keep their
+// digits when the drawing lies far from the origin, and a result that was
+// exact stays exact.
 #include "math/geometry/Fillets.h"
 
 #include "kscore/Assert.h"
