@@ -133,9 +133,9 @@ int CheckFile_G(const char* path, LoadFailure& failure)
         return -1;
     if (!IsKnownDwgVersion(start))
     {
-        failure = {ODT_ERR_NOT_SUPPORTED, "unknown DWG version \"" +
-                                              std::string(reinterpret_cast<char*>(start), 6) +
-                                              "\""};
+        failure = {ODT_ERR_NOT_SUPPORTED,
+                   "unknown DWG version " +
+                       QuoteFileText_G(std::string_view(reinterpret_cast<char*>(start), 6))};
         return 1;
     }
     if (hooks.fileLength(file.get()) < k_MinDwgLength)

@@ -52,6 +52,11 @@ enum class ReadStatus
 // and a bound on what a damaged file can make the kit hold at once.
 inline constexpr std::size_t k_MaxValueLength = std::size_t(1) << 24;
 
+// File text as an error message may show it: in double quotes, at most k_QuotedLength bytes,
+// with every byte outside printable ASCII written as \xNN and a quote or backslash escaped.
+inline constexpr std::size_t k_QuotedLength = 40;
+std::string QuoteFileText_G(std::string_view text);
+
 // Group codes a DXF file can hold; anything else is a value where a code belongs.
 inline constexpr int k_MaxGroupCode = 1071;
 
@@ -222,6 +227,7 @@ private:
     std::size_t m_Capacity;
     std::size_t m_Position = 0;   // read position in the buffer
     std::size_t m_Valid = 0;      // bytes held in the buffer
+    std::size_t m_Unwritten = 0;  // with a line hook: bytes from m_Valid to here are unwritten
     std::uint64_t m_BufferOffset; // file offset of the buffer's first byte
     bool m_Eof = false;
     bool m_ReadError = false;
