@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kit
 {
@@ -60,7 +63,20 @@ long FileLengthDefault(FILE* file)
 
 FILE* OpenFileDefault(const char* path)
 {
-    return path ? std::fopen(path, "rb") : nullptr;
+    if (!path)
+        return nullptr;
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    FILE* file = nullptr;
+    if (!DescribeIrregularFile_G(fd) && flags >= 0 &&
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 int ContinueDefault()
@@ -82,6 +98,28 @@ int FreeDefault(void* memory)
 }
 
 } // namespace
+
+const char* DescribeIrregularFile_G(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return "its kind cannot be told";
+    if (S_ISDIR(info.st_mode))
+        return "a folder";
+    if (S_ISFIFO(info.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "a device";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    if (!S_ISREG(info.st_mode))
+        return "a special file";
+    // The system's own files (/proc, /sys) say they are regular and empty, yet hold text.
+    char byte;
+    if (info.st_size == 0 && ::pread(fd, &byte, 1, 0) == 1)
+        return "a file of the system's whose size is not known";
+    return nullptr;
+}
 
 const OdtHooks& GetDefaultHooks_G()
 {

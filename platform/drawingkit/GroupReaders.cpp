@@ -115,7 +115,6 @@ bool ByteWindow::Refill()
         m_BufferOffset += m_Position;
         m_Position = 0;
         m_Valid = kept;
-        m_Unwritten = 0; // behind the kept bytes lie old ones
     }
     if (m_Capacity - m_Valid < 2) // a line hook needs room for a byte and its NUL
     {
@@ -131,7 +130,6 @@ bool ByteWindow::Refill()
         GetHooks_G().freeMemory(m_Buffer);
         m_Buffer = grown;
         m_Capacity = capacity;
-        m_Unwritten = 0;
     }
     const std::size_t before = m_Valid;
     if (m_ReadLine)
@@ -153,6 +151,9 @@ namespace
 // The room a read-line hook gets per call. Longer lines come in pieces, which join up in the
 // window; a bound keeps the search for a piece's end short.
 constexpr std::size_t k_LineRoom = 4096;
+
+// How many bytes of lines one refill gathers at most.
+constexpr std::size_t k_LinesPerFill = std::size_t(1) << 16;
 
 // What the room holds where no hook wrote: any byte but NUL, so that the NUL ending the hook's
 // text is the last NUL in the room.
@@ -176,23 +177,60 @@ std::ptrdiff_t HookTextLength(const unsigned char* at, std::size_t room)
 
 void ByteWindow::FillFromLines()
 {
-    // A lone CR becomes an LF: the partner the hook ate is gone, so CR then an empty line must
-    // not read as one CR LF.
-    while (!m_ReadError && m_Capacity - m_Valid >= 2)
+    // The hook writes each line into a room of its own, from which it is copied on into the
+    // window: the next call need not wait until this line's length is known, which it only is
+    // once the hook's bytes are read back. The room holds k_Unwritten wherever no hook wrote.
+    if (!m_LineRoom)
+    {
+        m_LineRoom.reset(new (std::nothrow) unsigned char[k_LineRoom + k_Padding]);
+        if (!m_LineRoom)
+        {
+            m_ReadError = true;
+            return;
+        }
+        std::memset(m_LineRoom.get(), k_Unwritten, k_LineRoom + k_Padding);
+    }
+    unsigned char* const line = m_LineRoom.get();
+    // A piece of the window at a time, so that the lines are still in the cache when parsed.
+    const std::size_t until = std::min(m_Capacity, m_Valid + k_LinesPerFill);
+    while (!m_ReadError && until - m_Valid >= 2)
     {
         const std::size_t room = std::min(m_Capacity - m_Valid, k_LineRoom);
-        unsigned char* at = m_Buffer + m_Valid;
-        if (m_Unwritten < m_Valid + room)
-        {
-            // Marked a room ahead at a time, while the hook's writes are still to come.
-            const std::size_t until = std::min(m_Capacity, m_Valid + 2 * k_LineRoom);
-            const std::size_t from = std::max(m_Unwritten, m_Valid);
-            std::memset(m_Buffer + from, k_Unwritten, until - from);
-            m_Unwritten = until;
-        }
-        if (!m_ReadLine(reinterpret_cast<char*>(at), static_cast<int>(room), m_File))
+        if (!m_ReadLine(reinterpret_cast<char*>(line), static_cast<int>(room), m_File))
             return;
-        const std::ptrdiff_t count = HookTextLength(at, room);
+#if defined(__SSE2__)
+        if (room >= 16 && m_Capacity - m_Valid >= 16)
+        {
+            // Most lines: shorter than 15 bytes, so that the line, its end and the NUL after it
+            // are in the 16 bytes at hand. They go on in one store, without reading back what
+            // was just stored (which would wait until the store reached the cache).
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+            const __m128i crs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+            const auto ends = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), crs)));
+            const auto nuls = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+            const unsigned hits = ends | nuls;
+            const unsigned first = hits & (0u - hits);
+            if ((ends & first) != 0 && (nuls & (first << 1)) != 0)
+            {
+                // A lone CR becomes an LF: the partner the hook ate is gone, so CR then an
+                // empty line must not read as one CR LF.
+                const __m128i endByte = _mm_and_si128(
+                    crs, _mm_cmpeq_epi8(
+                             _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                             _mm_set1_epi8(static_cast<char>(__builtin_ctz(first)))));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(m_Buffer + m_Valid),
+                    _mm_xor_si128(bytes, _mm_and_si128(endByte, _mm_set1_epi8('\r' ^ '\n'))));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line),
+                                 _mm_set1_epi8(static_cast<char>(k_Unwritten)));
+                m_Valid += static_cast<std::size_t>(__builtin_ctz(first)) + 1;
+                continue;
+            }
+        }
+#endif
+        const std::ptrdiff_t count = HookTextLength(line, room);
         if (count < 0)
         {
             m_ReadError = true; // a hook that does not end its text cannot be read on
@@ -200,9 +238,13 @@ void ByteWindow::FillFromLines()
         }
         if (count == 0)
             return; // nothing more: the end, whatever the hook thinks
-        if (at[count - 1] == '\r')
-            at[count - 1] = '\n';
-        m_Valid += static_cast<std::size_t>(count);
+        const auto length = static_cast<std::size_t>(count);
+        unsigned char* at = m_Buffer + m_Valid;
+        std::memcpy(at, line, length);
+        std::memset(line, k_Unwritten, length + 1);
+        if (at[length - 1] == '\r')
+            at[length - 1] = '\n';
+        m_Valid += length;
     }
 }
 

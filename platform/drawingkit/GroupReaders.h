@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -223,11 +224,11 @@ private:
 
     FILE* m_File;
     OdtReadLineHook m_ReadLine;
+    std::unique_ptr<unsigned char[]> m_LineRoom; // where the read-line hook writes
     unsigned char* m_Buffer;
     std::size_t m_Capacity;
     std::size_t m_Position = 0;   // read position in the buffer
     std::size_t m_Valid = 0;      // bytes held in the buffer
-    std::size_t m_Unwritten = 0;  // with a line hook: bytes from m_Valid to here are unwritten
     std::uint64_t m_BufferOffset; // file offset of the buffer's first byte
     bool m_Eof = false;
     bool m_ReadError = false;
