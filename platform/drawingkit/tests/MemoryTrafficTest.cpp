@@ -13,26 +13,66 @@ std::atomic<bool> s_Counting{false};
 std::atomic<std::size_t> s_Requested{0};
 } // namespace
 
-// Counts what the program asks of operator new, the kit's containers included.
-void* operator new(std::size_t bytes)
+// Counts what the program asks of operator new, the kit's containers included. Every plain
+// form is replaced, so that each pairs with its delete.
+namespace
+{
+void* Allocate(std::size_t bytes) noexcept
 {
     if (s_Counting.load(std::memory_order_relaxed))
         s_Requested.fetch_add(bytes, std::memory_order_relaxed);
-    if (void* memory = std::malloc(bytes ? bytes : 1))
+    return std::malloc(bytes ? bytes : 1);
+}
+
+void* AllocateOrThrow(std::size_t bytes)
+{
+    if (void* memory = Allocate(bytes))
         return memory;
     throw std::bad_alloc();
 }
+} // namespace
 
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete" // operator new above is malloc
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete" // operator new here is malloc
 #endif
 
+void* operator new(std::size_t bytes)
+{
+    return AllocateOrThrow(bytes);
+}
+void* operator new[](std::size_t bytes)
+{
+    return AllocateOrThrow(bytes);
+}
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    return Allocate(bytes);
+}
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    return Allocate(bytes);
+}
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
-
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
 void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
