@@ -200,18 +200,22 @@ inline bool KitFile::TakeLine(char* buffer, int length)
 #if defined(__SSE2__)
     if (size < 16 && length >= 16)
     {
-        // The text and its NUL in one store, which the kit's read of them can take whole from
-        // the store; the bytes after the NUL stay as they were.
-        const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const __m128i count = _mm_set1_epi8(static_cast<char>(size));
-        const __m128i text = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
-                                           _mm_cmplt_epi8(index, count));
-        const __m128i after =
-            _mm_andnot_si128(_mm_cmplt_epi8(index, _mm_add_epi8(count, _mm_set1_epi8(1))),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer), _mm_or_si128(text, after));
-        ++m_Line;
-        return true;
+        // The text, its NUL and zeros after it in one store, which the kit's read of them can
+        // take whole from the store. Only for a line without a NUL inside: the NUL that ends it
+        // is then the first, whatever follows.
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const auto nuls =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        if ((nuls & ((1u << size) - 1)) == 0)
+        {
+            const __m128i index =
+                _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i text =
+                _mm_and_si128(bytes, _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(size))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer), text);
+            ++m_Line;
+            return true;
+        }
     }
 #endif
     std::memcpy(buffer, from, size);

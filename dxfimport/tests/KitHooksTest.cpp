@@ -38,25 +38,34 @@ std::FILE* Open(const std::string& path, Opened opened)
                                          : std::fopen(path.c_str(), "rb");
 }
 
-// Every text a read-line hook gives for a file in calls of `length` bytes. The buffer holds 0xFF
-// before each call, so that the text is what lies before the last NUL: the hook writes nothing
-// after the NUL that ends its text, and NUL bytes inside the text stay in it.
+// Every text a read-line hook gives for a file in calls of `length` bytes, taken as the kit
+// takes it: the buffer holds 0xFF before each call, and the text is the line up to its end when
+// a NUL follows that; otherwise (a NUL inside, or no line end) what lies before the last NUL,
+// for after such a text the hook writes nothing. After a short line that ends with its line
+// end it may write zeros up to 16 bytes.
 std::vector<std::string> ReadTexts(OdtReadLineHook hook, std::FILE* file, int length)
 {
     std::vector<std::string> texts;
     std::vector<char> buffer(static_cast<std::size_t>(length) + 16, '\xFF');
+    const auto room = static_cast<std::size_t>(length);
     while (char* line = hook(buffer.data(), length, file))
     {
         EXPECT_EQ(buffer.data(), line);
-        EXPECT_EQ('\xFF', buffer[static_cast<std::size_t>(length)]) << "written past the length";
-        auto* end = static_cast<char*>(memrchr(buffer.data(), 0, static_cast<std::size_t>(length)));
-        if (!end)
+        EXPECT_EQ('\xFF', buffer[room]) << "written past the length";
+        const char* end = std::find_if(buffer.data(), buffer.data() + room,
+                                       [](char c) { return c == '\n' || c == '\r' || c == '\0'; });
+        if (end + 1 < buffer.data() + room && *end != '\0' && end[1] == '\0')
+            ++end;
+        else if (!(end = static_cast<const char*>(memrchr(buffer.data(), 0, room))))
         {
             ADD_FAILURE() << "no NUL";
             break;
         }
-        texts.emplace_back(buffer.data(), end);
-        std::fill(buffer.data(), end + 1, '\xFF');
+        texts.emplace_back(static_cast<const char*>(buffer.data()), end);
+        std::fill(buffer.data(),
+                  buffer.data() +
+                      std::min(room, std::max<std::size_t>(16, texts.back().size() + 1)),
+                  '\xFF');
     }
     return texts;
 }
@@ -128,6 +137,45 @@ TEST(KitHooksTest, ReadLineAgreesOverBlockBoundaries)
         EXPECT_EQ(expected, ReadLines(text, length, Opened::k_ByTheHook)) << length;
         EXPECT_EQ(expected, ReadLines(text, length, Opened::k_Elsewhere)) << length;
     }
+}
+
+// What the kit makes of a drawing read through these hooks is what it makes of it on its own:
+// NUL bytes inside lines, every line ending, a last line without an end.
+TEST(KitHooksTest, KitReadsTheSameThroughThePluginsHooks)
+{
+    using namespace std::string_literals;
+    std::string circles;
+    for (int i = 0; i < 20000; ++i)
+        circles += "  0\r\nCIRCLE\r\n  8\r\nL\0"s + std::to_string(i % 7) + "\n 10\n" +
+                   std::to_string(i) + ".5\r 20\n\r-1\n\r 40\n" + std::to_string(i % 90 + 1) + "\n";
+    const std::string text =
+        "999\nNUL \0 inside\n  0\nSECTION\n  2\nENTITIES\n"s + circles + "  0\nENDSEC\n  0\nEOF";
+    const std::string path = WriteFile("drawing.dxf", text);
+    std::vector<std::vector<double>> seen[2];
+    for (int installed = 0; installed < 2; ++installed)
+    {
+        if (installed)
+            InstallKitHooks_G();
+        else
+            odtSetHooks(nullptr);
+        ASSERT_EQ(1, odtInitialize(KS_KIT_DIR "/adinit.dat"));
+        odtInitDxfReader();
+        OdtDrawing* drawing = odtLoadDrawing(path.c_str(), 1, 1);
+        ASSERT_NE(nullptr, drawing) << odtGetErrorText(odtGetLastError());
+        OdtHandle model = 0;
+        ASSERT_EQ(1, odtGetSpaceBlockHandle(drawing, &model, ODT_MODEL_SPACE));
+        OdtEntityList* list = odtGetBlockEntityList(drawing, model);
+        ASSERT_EQ(1, odtRewindEntities(list));
+        OdtEntityHeader header;
+        OdtEntityData data;
+        while (odtGetNextEntity(list, &header, &data))
+            seen[installed].push_back({data.circle.pt0[0], data.circle.pt0[1], data.circle.radius});
+        odtFreeDrawing(drawing);
+    }
+    odtSetHooks(nullptr);
+    ASSERT_EQ(20000u, seen[0].size());
+    EXPECT_EQ((std::vector<double>{19999.5, -1, 20}), seen[0].back());
+    EXPECT_EQ(seen[0], seen[1]);
 }
 
 // The kit also reads, seeks and asks the length of a file the hook reads lines from.

@@ -152,9 +152,6 @@ namespace
 // window; a bound keeps the search for a piece's end short.
 constexpr std::size_t k_LineRoom = 4096;
 
-// How many bytes of lines one refill gathers at most.
-constexpr std::size_t k_LinesPerFill = std::size_t(1) << 16;
-
 // What the room holds where no hook wrote: any byte but NUL, so that the NUL ending the hook's
 // text is the last NUL in the room.
 constexpr unsigned char k_Unwritten = 0xFF;
@@ -191,9 +188,7 @@ void ByteWindow::FillFromLines()
         std::memset(m_LineRoom.get(), k_Unwritten, k_LineRoom + k_Padding);
     }
     unsigned char* const line = m_LineRoom.get();
-    // A piece of the window at a time, so that the lines are still in the cache when parsed.
-    const std::size_t until = std::min(m_Capacity, m_Valid + k_LinesPerFill);
-    while (!m_ReadError && until - m_Valid >= 2)
+    while (!m_ReadError && m_Capacity - m_Valid >= 2)
     {
         const std::size_t room = std::min(m_Capacity - m_Valid, k_LineRoom);
         if (!m_ReadLine(reinterpret_cast<char*>(line), static_cast<int>(room), m_File))
@@ -241,7 +236,8 @@ void ByteWindow::FillFromLines()
         const auto length = static_cast<std::size_t>(count);
         unsigned char* at = m_Buffer + m_Valid;
         std::memcpy(at, line, length);
-        std::memset(line, k_Unwritten, length + 1);
+        // A hook may fill the rest of 16 bytes after a short line's NUL.
+        std::memset(line, k_Unwritten, std::max<std::size_t>(length + 1, 16));
         if (at[length - 1] == '\r')
             at[length - 1] = '\n';
         m_Valid += length;
