@@ -3,8 +3,9 @@
 // The drawing is mostly LWPOLYLINEs with bulges and widths, with LINEs, ARCs, CIRCLEs and
 // INSERTs of a small block, spread over 20 layers. Each iteration loads it, walks every entity
 // (and every vertex of the polylines, read as the import reads them) and releases it; the Load
-// benchmarks leave the walk out, to tell the two apart. Counters: bytes/s of the file read, and
-// the peak memory the load adds, also as a ratio to the size of the text file.
+// benchmarks leave the walk out, to tell the two apart; BM_LoadTextPluginHooks loads the text
+// through the plug-in's own hooks, to hold beside BM_LoadText. Counters: bytes/s of the file
+// read, and the peak memory the load adds, also as a ratio to the size of the text file.
 #include "drawingkit/odt.h"
 #include "dxfimport/KitHooks.h"
 

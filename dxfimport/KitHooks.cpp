@@ -1,3 +1,4 @@
+// The plug-in's file and memory services for the drawing kit.
 #include "KitHooks.h"
 
 #include "drawingkit/odt.h"
