@@ -3,9 +3,11 @@
 // The drawing is mostly LWPOLYLINEs with bulges and widths, with LINEs, ARCs, CIRCLEs and
 // INSERTs of a small block, spread over 20 layers. Each iteration loads it, walks every entity
 // (and every vertex of the polylines, read as the import reads them) and releases it; the Load
-// benchmarks leave the walk out, to tell the two apart. Counters: bytes/s of the file read, and
-// the peak memory the load adds, also as a ratio to the size of the text file.
+// benchmarks leave the walk out, to tell the two apart; BM_LoadTextPluginHooks loads the text
+// through the plug-in's own hooks, to hold beside BM_LoadText. Counters: bytes/s of the file
+// read, and the peak memory the load adds, also as a ratio to the size of the text file.
 #include "drawingkit/odt.h"
+#include "dxfimport/KitHooks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -397,6 +399,16 @@ void BM_LoadText(benchmark::State& state)
     Run(state, false, false);
 }
 
+// The load alone through the plug-in's hooks (its open, length and read-line hooks): every line
+// through KitReadLine_G, to hold beside BM_LoadText.
+void BM_LoadTextPluginHooks(benchmark::State& state)
+{
+    GetFiles();
+    InstallKitHooks_G();
+    Run(state, false, false);
+    odtSetHooks(nullptr);
+}
+
 void BM_LoadBinary(benchmark::State& state)
 {
     Run(state, true, false);
@@ -408,4 +420,5 @@ BENCHMARK(BM_LoadAndWalkText)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 BENCHMARK(BM_LoadAndWalkBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadAndWalkTextLineHook)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadTextPluginHooks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

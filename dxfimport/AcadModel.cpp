@@ -36,7 +36,9 @@ AcadModel::AcadModel(const char* fileName, const char* kitDirectory)
         return;
     }
 
-    const std::string dataFile = std::string(kitDirectory ? kitDirectory : "") + k_DataFileName;
+    // No kit directory, or an empty one, is the current folder, not the root.
+    const std::string dataFile =
+        std::string(kitDirectory && *kitDirectory ? kitDirectory : ".") + k_DataFileName;
     InstallKitHooks_G();
     if (!odtInitialize(dataFile.c_str()))
     {

@@ -5,9 +5,11 @@ namespace kestrum
 const char* const k_Usage =
     "usage: kestrum [--kit-dir DIR] [--plugin FILE] [--debug] DRAWING\n"
     "  Opens DRAWING (DXF or DWG) through the drawing-import plug-in and reports the outcome.\n"
-    "  --kit-dir DIR  folder of the drawing kit's data file adinit.dat\n"
+    "  --kit-dir DIR  folder of the drawing kit's data file adinit.dat (by default the kit\n"
+    "                 folder of this build; an empty DIR is the current folder)\n"
     "  --plugin FILE  the plug-in library to load\n"
-    "  --debug        show the libraries' debugger output on standard error\n";
+    "  --debug        show the libraries' debugger output, and the ids of messages, on\n"
+    "                 standard error\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
 {

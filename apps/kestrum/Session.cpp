@@ -4,8 +4,8 @@
 
 namespace kestrum
 {
-Session::Session(const std::string& kitDirectory)
-    : m_Application(kitDirectory), m_Context(m_Application)
+Session::Session(const std::string& kitDirectory, bool showMessageIds)
+    : m_Application(kitDirectory, showMessageIds), m_Context(m_Application)
 {
 }
 

@@ -14,7 +14,8 @@ namespace kestrum
 class Session
 {
 public:
-    explicit Session(const std::string& kitDirectory);
+    // `showMessageIds`: messages on standard error carry their id in front.
+    Session(const std::string& kitDirectory, bool showMessageIds);
     // The translator goes first, then the plug-in is unloaded.
     ~Session();
 

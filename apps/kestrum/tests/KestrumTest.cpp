@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,12 +39,10 @@ std::string ReadAll(const fs::path& path)
 class KestrumTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(m_Folder / "nokit");
-    }
+    void SetUp() override { fs::create_directories(m_Folder / "nokit"); }
 
-    Outcome Run(std::vector<std::string> args)
+    // Runs kestrum with `args`, in the folder `in` when one is given.
+    Outcome Run(std::vector<std::string> args, const std::string& in = std::string())
     {
         args.insert(args.begin(), KS_KESTRUM);
         std::vector<char*> argv;
@@ -58,6 +57,8 @@ protected:
                                          0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
+        if (!in.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, in.c_str());
         pid_t pid = 0;
         Outcome outcome;
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
@@ -111,15 +112,66 @@ TEST_F(KestrumTest, MissingDrawingIsReportedWithoutMessage)
 TEST_F(KestrumTest, KitWithoutDataFilePostsOneMessage)
 {
     const std::string drawing = MakeFile("drawing.dxf", "0\nEOF\n");
-    const Outcome o = Run({"--kit-dir", (m_Folder / "nokit").string(), drawing});
+    const std::string noKit = (m_Folder / "nokit").string();
+    const Outcome o = Run({"--debug", "--kit-dir", noKit, drawing});
     EXPECT_EQ(2, o.m_Status);
     EXPECT_EQ("", o.m_Out);
     EXPECT_EQ(1u, Count(o.m_Err, "message 24541: ")) << o.m_Err;
-    EXPECT_EQ(0u, o.m_Err.find("message 24541: Unable to initialize OpenDWG Toolkit!\n"
-                               "OpenDWG Error "))
-        << o.m_Err;
     EXPECT_NE(std::string::npos,
-              o.m_Err.find("kestrum: \"" + drawing + "\": the drawing cannot be read\n"));
+              o.m_Err.find("message 24541: Unable to initialize OpenDWG Toolkit!\n"
+                           "OpenDWG Error "))
+        << o.m_Err;
+}
+
+// What is wrong is said as it is: no drawing is looked at when the kit cannot start, a name
+// too long is not a missing file, and a special file fails at once.
+TEST_F(KestrumTest, MessagesSayWhatIsWrong)
+{
+    const std::string drawing = MakeFile("drawing.dxf", "0\nEOF\n");
+    fs::create_directories(m_Folder / "damagedkit");
+    std::ofstream(m_Folder / "damagedkit" / "adinit.dat") << "not the kit's data";
+    const std::string pipe = (m_Folder / "pipe.dxf").string();
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    const std::string longName = (m_Folder / (std::string(300, 'n') + ".dxf")).string();
+    const std::string board = std::string(KS_TEST_DATA_DIR) + "/board.dxf";
+    struct Case
+    {
+        const char* m_Name;
+        std::vector<std::string> m_Args;
+        std::string m_In;
+        int m_Status;
+        std::string m_Text;
+    };
+    const Case cases[] = {
+        {"no_data_file",
+         {"--kit-dir", (m_Folder / "nokit").string(), drawing},
+         "",
+         2,
+         "kestrum: the drawing kit could not start: data file \"" +
+             (m_Folder / "nokit" / "adinit.dat").string() + "\" cannot be opened\n"},
+        {"damaged_data_file",
+         {"--kit-dir", (m_Folder / "damagedkit").string(), drawing},
+         "",
+         2,
+         "kestrum: the drawing kit could not start: data file \"" +
+             (m_Folder / "damagedkit" / "adinit.dat").string() + "\" is damaged"},
+        {"empty_kit_dir_is_here", {"--kit-dir", "", board}, KS_KIT_DIR, 0, ""},
+        {"name_too_long", {longName}, "", 1, "\": the file name is too long\n"},
+        {"named_pipe", {pipe}, "", 2, "not a regular file (a named pipe)"},
+        {"device", {"/dev/urandom"}, "", 2, "not a regular file (a device)"},
+    };
+    for (const Case& c : cases)
+    {
+        const Outcome o = Run(c.m_Args, c.m_In);
+        EXPECT_EQ(c.m_Status, o.m_Status) << c.m_Name << ": " << o.m_Err;
+        EXPECT_NE(std::string::npos, o.m_Err.find(c.m_Text)) << c.m_Name << ": " << o.m_Err;
+        EXPECT_EQ(std::string::npos, o.m_Err.find("message 24541")) << c.m_Name << ": " << o.m_Err;
+        if (c.m_Status == 2 && c.m_Name != std::string("named_pipe") &&
+            c.m_Name != std::string("device"))
+        {
+            EXPECT_EQ(std::string::npos, o.m_Err.find("the drawing cannot be read")) << c.m_Name;
+        }
+    }
 }
 
 TEST_F(KestrumTest, UnloadRunsExitInstanceBeforeStaticObjects)
