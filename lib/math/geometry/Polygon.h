@@ -66,6 +66,17 @@ public:
     Unit GetEpsilon() const;
     bool HasSelfIntersections(const Unit& accuracy) const;
 
+    // Containment and relations (interim, PolygonContainmentInterim.cpp).
+    // Relation codes: 0 disjoint, 1 this lies inside the other, 2 contains
+    // the other, 3 the outline meets the other shape, 4 impossible case.
+    bool Contains(const Point& p, const Unit& accuracy) const;
+    bool IntersectsWith(const Box& box, const Unit& accuracy) const;
+    int GetRelationTo(const Point& p, const Unit& accuracy) const;
+    int GetRelationTo(const Box& box, const Unit& accuracy) const;
+    int GetRelationTo(const Polygon& other, const Unit& accuracy) const;
+    // 0, 2 or 3, from this polygon's side only.
+    int Classify(const Polygon& other, const Unit& accuracy) const;
+
     friend Polygon operator+(const Polygon& polygon, const Vector& v);
     Polygon GetRotated(const RotationAbout& rotation) const;
     // A negative factor is a half turn and keeps the turning sense.
