@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -183,6 +184,23 @@ TEST_F(PolygonCollectionTest, IteratorsCopyOnWriteAndShareOneCachedEnd)
     EXPECT_EQ(tree, growing.GetImplementation());
     EXPECT_EQ(grown_end, growing.End());
     EXPECT_EQ(4u, WalkedBoxes(growing, RangeFilter(k_BigBox, base::k_NoSkip)).size());
+}
+
+TEST_F(PolygonCollectionTest, IteratorsOutliveTheirCollection)
+{
+    const std::vector<Polygon> given = {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)};
+    auto owner = std::make_unique<PolygonCollection>(given);
+    PolygonCollectionIterator it = owner->Begin(RangeFilter(k_BigBox, base::k_NoSkip));
+    const PolygonCollectionIterator end = owner->End();
+    // Reassigning the collection drops its share of the tree being walked...
+    *owner = PolygonCollection(std::vector<Polygon>{Rect(5, 5, 6, 6)});
+    EXPECT_EQ(given[0].GetBBox(), it->GetBBox());
+    // ...and destroying it leaves the walk on that tree.
+    owner.reset();
+    std::vector<Box> walked;
+    for (; it != end; ++it)
+        walked.push_back(it->GetBBox());
+    EXPECT_EQ(BoxesOf(given), walked);
 }
 
 TEST_F(PolygonCollectionTest, MisuseIsReportedAndGoesOn)
