@@ -1,10 +1,18 @@
-// Interim containment and relation tests of geom::Polygon, the least that the
-// collections and polygons with holes stand on; to be replaced by the full
-// containment unit.
+// Where points, boxes and other polygons lie with respect to a polygon.
+//
+// Containment counts how often the outline winds around the point, in quarter
+// turns (+4 per counter-clockwise turn). The count is undecided when the
+// point sits, within the accuracy, on an axis through an arc end the walk
+// passes; rather than special-casing such positions the point is moved by a
+// tiny random offset, within half the accuracy or half the polygon's
+// epsilon, and counted again.
 #include "kscore/Assert.h"
 #include "kscore/Random.h"
+#include "math/geometry/Box.h"
+#include "math/geometry/GeomConstants.h"
 #include "math/geometry/GeomStl.h"
 #include "math/geometry/Polygon.h"
+#include "math/geometry/Vector.h"
 
 #include <cstdlib>
 
@@ -12,12 +20,18 @@ namespace geom
 {
 namespace
 {
-// How many random probes an undecided winding count gets.
+// Random probes tried before an undecided count is given up.
 constexpr int k_MaxProbes = 100;
 
-bool IsDecided(const base::Result_T<int>& qi)
+bool IsDecided(const base::Result_T<int>& count)
 {
-    return qi.m_Success && qi.m_Value % 4 == 0;
+    return count.m_Success && count.m_Value % 4 == 0;
+}
+
+// +1 when the C library's next number is odd, else -1.
+double GetRandomSign()
+{
+    return std::rand() % 2 != 0 ? 1 : -1;
 }
 } // namespace
 
@@ -35,16 +49,15 @@ bool Polygon::Contains(const Point& p, const Unit& accuracy) const
         qi = m_PolyArc.GetWindingCount(p, k_NullUnit);
     if (IsDecided(qi))
         return qi.m_Value != 0;
-    // The point sits on an axis through a vertex: count again from points
-    // moved by less than half the tolerance.
     const Unit epsilon = GetEpsilon();
     const Unit r = (accuracy > epsilon ? accuracy : epsilon) * 0.5;
     for (int i = 0; i < k_MaxProbes && !IsDecided(qi); ++i)
     {
+        // Drawn in this order, so that a seeded run repeats.
         const double u1 = base::GetRandomDouble_G();
         const double u2 = base::GetRandomDouble_G();
-        const double s1 = std::rand() % 2 != 0 ? 1 : -1;
-        const double s2 = std::rand() % 2 != 0 ? 1 : -1;
+        const double s1 = GetRandomSign();
+        const double s2 = GetRandomSign();
         const Point probe = p + Vector(r.GetValue() * u1 * s1, r.GetValue() * u2 * s2);
         qi = m_PolyArc.GetWindingCount(probe, r);
         if (!IsDecided(qi))
@@ -58,7 +71,7 @@ bool Polygon::IntersectsWith(const Box& box, const Unit& accuracy) const
 {
     if (box.IsEmpty())
         return false;
-    if (!GetBBox().IntersectsWith(GetExpandedBBox_T(box, accuracy)))
+    if (!GetBBox().IntersectsWith(box, accuracy))
         return false;
     if (Contains(box.GetMin(), accuracy))
         return true;
@@ -67,7 +80,7 @@ bool Polygon::IntersectsWith(const Box& box, const Unit& accuracy) const
 
 int Polygon::GetRelationTo(const Point& p, const Unit& accuracy) const
 {
-    if (empty() || !GetBBox().IntersectsWith(GetExpandedBBox_T(p, accuracy)))
+    if (empty() || !GetBBox().IntersectsWith(Box(p), accuracy))
         return 0;
     if (m_PolyArc.IntersectsWith(p, accuracy))
         return 3;
@@ -76,7 +89,7 @@ int Polygon::GetRelationTo(const Point& p, const Unit& accuracy) const
 
 int Polygon::GetRelationTo(const Box& box, const Unit& accuracy) const
 {
-    if (box.IsEmpty() || empty() || !GetBBox().IntersectsWith(GetExpandedBBox_T(box, accuracy)))
+    if (box.IsEmpty() || empty() || !GetBBox().IntersectsWith(box, accuracy))
         return 0;
     if (m_PolyArc.IntersectsWith(box, accuracy))
         return 3;
@@ -85,7 +98,7 @@ int Polygon::GetRelationTo(const Box& box, const Unit& accuracy) const
 
 int Polygon::Classify(const Polygon& other, const Unit& accuracy) const
 {
-    if (other.empty() || !GetBBox().IntersectsWith(GetExpandedBBox_T(other, accuracy)))
+    if (empty() || other.empty() || !GetBBox().IntersectsWith(other.GetBBox(), accuracy))
         return 0;
     if (m_PolyArc.IntersectsWith(other.m_PolyArc, accuracy))
         return 3;
@@ -94,19 +107,14 @@ int Polygon::Classify(const Polygon& other, const Unit& accuracy) const
 
 int Polygon::GetRelationTo(const Polygon& other, const Unit& accuracy) const
 {
-    if (!GetBBox().IntersectsWith(GetExpandedBBox_T(other, accuracy)))
+    if (!GetBBox().IntersectsWith(other.GetBBox(), accuracy))
         return 0;
-    switch (Classify(other, accuracy))
-    {
-    case 0:
-        return !empty() && other.Contains(GetStart(), accuracy) ? 1 : 0;
-    case 2:
-        return 2;
-    case 3:
-        return 3;
-    default:
-        KS_ASSERT(!"This should never happen!");
-        return 4;
-    }
+    const int a = Classify(other, accuracy);
+    if (a == 0)
+        return other.Contains(GetStart(), accuracy) ? 1 : 0;
+    if (a == 2 || a == 3)
+        return a;
+    KS_ASSERT_TEXT(false, "!\"This should never happen!\"");
+    return 4;
 }
 } // namespace geom
