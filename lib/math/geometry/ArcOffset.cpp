@@ -14,9 +14,8 @@
 //              a1           |
 //                           | a2          (a left turn, positive distance)
 //
-// Every point of a chain is either a stored input point, a crossing computed
-// once and shared by both pieces, or a point copied from the arc before it, so
-// the joints of the output are exact.
+// Every joint of the output is exact: a crossing shared by both pieces, or a
+// point copied from the arc before it by the gap-bridging append.
 #include "math/geometry/ArcOffset.h"
 
 #include "containers/RangeAvlTree.h"
@@ -338,8 +337,12 @@ base::Result_T<std::pair<Arc, Arc>> TrimOffsetArcPair_G(const Arc& a1, const Arc
     Point x;
     if (!GetNearestIntersection_G(a1, a2, x, accuracy))
         return {};
-    const std::vector<Arc> p1 = a1.Split(std::vector<Point>{x});
-    const std::vector<Arc> p2 = a2.Split(std::vector<Point>{x});
+    // Arcs that only come within the accuracy of each other meet at the middle
+    // of their shortest link, off both circles: each is cut at its own closest
+    // point, and the append that follows closes the gap.
+    const bool exact = a1.IntersectsWith(a2, Unit(0));
+    const std::vector<Arc> p1 = a1.Split(std::vector<Point>{exact ? x : a1.GetProjection(x)});
+    const std::vector<Arc> p2 = a2.Split(std::vector<Point>{exact ? x : a2.GetProjection(x)});
     if (p1.front().GetEnd().IsEqualTo(p2.back().GetStart(), accuracy))
         return std::make_pair(p1.front(), p2.back());
     if (p1.size() == 1 && p2.size() == 2)

@@ -658,3 +658,44 @@ TEST_F(ArcOffsetTest, RandomRingsLieAtTheDistance)
 }
 } // namespace
 } // namespace geom
+
+namespace geom
+{
+namespace
+{
+// Offsets far larger than the features: loops the local steps leave behind
+// are allowed, but every output is a valid chain and nothing is reported.
+TEST_F(ArcOffsetTest, LargeOffsetsOfTangledChainsStayValid)
+{
+    std::mt19937_64 random(5150);
+    const int rounds = std::max(50, k_RandomRounds / 40);
+    for (int round = 0; round < rounds; ++round)
+    {
+        const Point corner(round % 2 ? -3e6 : 0, round % 3 ? 1e5 : 0);
+        const OpenClosed mode = round % 4 < 2 ? k_Closed : k_Open;
+        const std::vector<Arc> arcs = round % 3 == 0
+                                          ? RandomTangleArcs(random, 9, corner, 10, mode)
+                                          : RandomRingArcs(random, 15, corner, 10, 0.4, mode);
+        const double d = (round % 5 + 1) * (round % 2 ? 0.7 : -0.7);
+        const int type = round % 4;
+        const double x = type == 2 ? 1.5 * std::fabs(d) : 0.6;
+        std::vector<Arc> out;
+        if (mode == k_Closed)
+        {
+            if (ThickenPolyArc_G(PolyArc(k_Closed, arcs), Unit(d), Unit(1e-6), type, x, out))
+            {
+                EXPECT_VALID_CHAIN(PolyArc(k_Closed, out), k_Closed) << "round " << round;
+            }
+            continue;
+        }
+        for (int side = 0; side < 2; ++side)
+        {
+            if (OffsetPolyArcSequence_G(arcs, Unit(std::fabs(d)), type, x, Unit(1e-6), side, out))
+            {
+                EXPECT_VALID_CHAIN(PolyArc(k_Open, out), k_Open) << "round " << round;
+            }
+        }
+    }
+}
+} // namespace
+} // namespace geom
