@@ -206,6 +206,11 @@ TEST_F(ArcOffsetTest, SingleArcs)
         if (!r.m_Success)
             continue;
         const Arc& a = r.m_Value;
+        // Walked backwards with the distance negated: the same arc reversed,
+        // bit for bit, so that a chain and its reverse offset alike.
+        const base::Result_T<Arc> back =
+            row.arc.GetReversed().GetOffset(Unit(-row.distance), Unit(row.accuracy));
+        EXPECT_TRUE(back.m_Success && back.m_Value == a.GetReversed()) << row.name;
         if (row.radius == 0)
         {
             EXPECT_EQ(a.GetHeight(), 0) << row.name;
@@ -360,6 +365,10 @@ TEST_F(ArcOffsetTest, JointsAtASquareCorner)
     EXPECT_SAME_POINT(s, round[0].GetEnd());
     EXPECT_TRUE(round[0].GetCenter().IsEqualTo(Point(10, 0), k_Near));
     EXPECT_NEAR(round[0].GetAngle().GetRadians(), k_Pi / 2, k_Near);
+    // At accuracy 0 an end exactly on the tangent line gets the straight arc,
+    // without asking the tangent constructor for one.
+    const Arc ahead = GetTangentJoinArc_G(a1, Arc(Point(12, -1), Point(12, 5)), Unit(0));
+    EXPECT_EQ(ahead, Arc(e, Point(12, -1)));
     // Meeting exactly: no joint; curved arcs: no clipping.
     EXPECT_TRUE(GetOffsetJoint_G(2, Unit(1), 5, a1, Arc(e, Point(10, 5)), Unit(0)).empty());
     const Arc curved(Segment(s, Point(11, 10)), -0.5);
@@ -472,6 +481,20 @@ TEST_F(ArcOffsetTest, ConnectorLoopIsCutAtItsCrossing)
     const std::vector<Arc> cut{Arc(Point(0, 1), Point(8, 1)), Arc(Point(8, 1), Point(9, 0)),
                                Arc(Point(9, 0)), Arc(Point(9, 0), Point(0, 0))};
     EXPECT_EQ(ahead, cut);
+    // A crossing at the start of the arc two back leaves nothing of it to
+    // keep: the loop collapses into one straight arc.
+    std::vector<Arc> whole{offsets[0], offsets[1], Arc(Point(10, -1), Point(-10, 1)),
+                           Arc(Point(-10, 1), Point(-20, 1))};
+    EXPECT_TRUE(RemoveOffsetLoops_G(whole, {2}, Unit(0.001), k_Open));
+    const std::vector<Arc> collapsed{Arc(Point(0, 0)), Arc(Point(0, 0), Point(-10, 1)),
+                                     Arc(Point(-10, 1)), Arc(Point(-10, 1), Point(-20, 1))};
+    EXPECT_EQ(whole, collapsed);
+    // In a closed chain of three the arcs two away are neighbours: nothing to cut.
+    std::vector<Arc> triangle{Arc(Point(0, 0), Point(4, 0)), Arc(Point(4, 0), Point(0, 3)),
+                              Arc(Point(0, 3), Point(0, 0))};
+    const std::vector<Arc> unchanged = triangle;
+    EXPECT_TRUE(RemoveOffsetLoops_G(triangle, {0, 1, 2}, Unit(0.001), k_Closed));
+    EXPECT_EQ(triangle, unchanged);
 }
 
 TEST_F(ArcOffsetTest, SquareOutlineByJointType)
