@@ -49,11 +49,17 @@ public:
     base::IntersectionPair_T<Point> GetCrossings(const Line& line, const Unit& accuracy) const;
     base::IntersectionPair_T<Point> GetCrossings(const Segment& segment,
                                                  const Unit& accuracy) const;
+    // Crossing points as point arcs, the first left of the direction from this
+    // centre to the other's; circles equal within half the accuracy give their
+    // mean circle as one full-circle arc.
+    base::IntersectionPair_T<Arc> GetCrossings(const Circumference& other,
+                                               const Unit& accuracy) const;
 
     Unit GetDistanceToPoint(const Point& p, const Unit& cur_distance) const;
     // The links run from the circumference to the other shape.
     Distance GetDistanceTo(const Point& p, const Distance& cur_distance) const;
     Distance GetDistanceTo(const Segment& segment, const Distance& cur_distance) const;
+    Distance GetDistanceTo(const Circumference& other, const Distance& cur_distance) const;
 
 private:
     Point m_Center;
@@ -66,4 +72,11 @@ private:
 base::Result_T<Point> GetTangentCircleCenter_G(const Circumference& circumference, bool grow,
                                                const Line& line, bool right, int which,
                                                const Unit& radius);
+
+// The centre of the circle of the radius touching both circumferences, each
+// from outside when its `grow` is set and from inside otherwise; `side` false
+// takes the centre left of the line from c1's centre to c2's, true the one right of it.
+base::Result_T<Point> GetTangentCircleCenter_G(const Circumference& c1, bool grow1,
+                                               const Circumference& c2, bool grow2,
+                                               const Unit& radius, bool side);
 } // namespace geom
