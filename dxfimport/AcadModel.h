@@ -11,7 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The kit's name of a code page number, "undefined" for a number it does not know.
+AString GetCodePageName_G(int page);
+// 8-bit text through a code page number, as AcadModel::ConvertText; a number the kit does not
+// know converts nothing (false, empty output).
+bool ConvertTextThrough_G(int page, std::string_view text, AString& out);
 
 class AcadModel
 {
@@ -86,6 +93,20 @@ public:
     void SetEndStyle(signed char endCaps);
     void SetJoinStyle(signed char joinStyle);
     void SetFilletRadius(double filletRadius) { m_FilletRadius = filletRadius; }
+
+    // The name of INSUNITS ("none" for a value outside 0 to 20).
+    AString GetUnitsName() const;
+    // The kit's name of DWGCODEPAGE, "undefined" for a number the kit does not know; true.
+    bool GetCodePageName(AString& name) const;
+    // The names of code pages 1 to 41 in number order ("undefined" is not offered).
+    std::vector<AString> GetCodePageNames() const;
+    // 8-bit text into the host's string through the drawing's code page, or through the page of
+    // that name (ASCII case ignored; an unknown name gives false and leaves `out` alone). A byte
+    // the page cannot map ends the conversion: false with the part converted so far. A lead byte
+    // and its trail byte of a double-byte page make one character, and the escape \U+XXXX (four
+    // hexadecimal digits) stands for the character XXXX in every page.
+    bool ConvertText(std::string_view text, AString& out) const;
+    bool ConvertText(std::string_view text, const AString& codePageName, AString& out) const;
 
     const std::optional<std::string>& GetFileName() const { return m_FileName; }
     double GetSizeTolerance() const { return m_SizeTolerance; }

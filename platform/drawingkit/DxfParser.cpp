@@ -4,7 +4,9 @@
 #include "CodePages.h"
 #include "Drawing.h"
 #include "GroupReaders.h"
+#include "KitState.h"
 #include "ParseNumber.h"
+#include "Utf8Names.h"
 
 #include <array>
 #include <charconv>
@@ -503,6 +505,9 @@ template <class Reader> bool DxfParser<Reader>::Run()
             return false;
         m_Section.clear();
     }
+    // Before the finish, which points the BLOCK records at their blocks' names.
+    if (const CodePageTables* tables = GetKit_G().m_Pages.get())
+        DeliverNamesInCodePage_G(m_Drawing, *tables);
     FinishDrawing_G(m_Drawing, m_Inserts, m_Largest);
     return true;
 }

@@ -70,6 +70,23 @@ kit::Block* FindBlock(OdtDrawing* drawing, OdtHandle handle)
     return &drawing->m_Blocks[found->second];
 }
 
+// The started kit's code-page tables, or null with the error set.
+const kit::CodePageTables* StartedPages(const char* operation, const std::uint16_t* wide)
+{
+    kit::KitState& kit = GetKit_G();
+    if (!kit.m_Started || !kit.m_Pages)
+    {
+        SetError_G(ODT_ERR_NOT_INITIALIZED, "the drawing kit is not started");
+        return nullptr;
+    }
+    if (!wide)
+    {
+        SetError_G(ODT_ERR_BAD_ARGUMENT, std::string(operation) + " needs a character out");
+        return nullptr;
+    }
+    return kit.m_Pages.get();
+}
+
 } // namespace
 
 extern "C"
@@ -428,21 +445,28 @@ extern "C"
 
     int odtMapChar(int page, unsigned int code, uint16_t* wide)
     {
-        kit::KitState& kit = GetKit_G();
-        if (!kit.m_Started || !kit.m_Pages)
-        {
-            SetError_G(ODT_ERR_NOT_INITIALIZED, "the drawing kit is not started");
+        const kit::CodePageTables* pages = StartedPages("odtMapChar", wide);
+        if (!pages)
             return 0;
-        }
-        if (!wide)
-        {
-            SetError_G(ODT_ERR_BAD_ARGUMENT, "odtMapChar needs a character out");
-            return 0;
-        }
-        if (!kit.m_Pages->Map(page, code, *wide))
+        if (!pages->Map(page, code, *wide))
         {
             SetError_G(ODT_ERR_NOT_FOUND, "code page " + std::to_string(page) +
                                               " has no character for byte " + std::to_string(code));
+            return 0;
+        }
+        return 1;
+    }
+
+    int odtMapDoubleByte(int page, unsigned int lead, unsigned int trail, uint16_t* wide)
+    {
+        const kit::CodePageTables* pages = StartedPages("odtMapDoubleByte", wide);
+        if (!pages)
+            return 0;
+        if (!pages->MapPair(page, lead, trail, *wide))
+        {
+            SetError_G(ODT_ERR_NOT_FOUND, "code page " + std::to_string(page) +
+                                              " has no character for bytes " +
+                                              std::to_string(lead) + " " + std::to_string(trail));
             return 0;
         }
         return 1;

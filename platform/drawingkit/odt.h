@@ -504,6 +504,12 @@ extern "C"
      * byte of "undefined") or when the kit is not started. */
     ODT_API int odtMapChar(int page, unsigned int code, uint16_t* wide);
 
+    /* Maps a lead byte and its trail byte (each 0 to 255) through a double-byte page (dos932,
+     * big5, ksc5601, johab, gb2312, ansi_932, ansi_936, ansi_949, ansi_950): 1 with the wide
+     * character, 0 when the pair is no character of the page (every pair of a single-byte page)
+     * or when the kit is not started. */
+    ODT_API int odtMapDoubleByte(int page, unsigned int lead, unsigned int trail, uint16_t* wide);
+
 #ifdef __cplusplus
 }
 #endif

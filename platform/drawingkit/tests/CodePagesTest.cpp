@@ -1,4 +1,5 @@
 // Code pages: names, lookup, byte mapping, and the data file the kit refuses to start without.
+#include "../DataFile.h"
 #include "KitFixtures.h"
 
 #include <fstream>
@@ -75,6 +76,48 @@ TEST(CodePages, BytesThroughPages)
     EXPECT_EQ(odtMapChar(-1, 0x41, &wide), 0);
 }
 
+TEST(CodePages, PairsThroughDoubleBytePages)
+{
+    StartKit();
+    struct Case
+    {
+        const char* m_Page;
+        unsigned m_Lead;
+        unsigned m_Trail;
+        int m_Mapped;
+        std::uint16_t m_Wide;
+    };
+    const Case cases[] = {
+        {"dos932", 0x82, 0xA0, 1, 0x3042},   {"ansi_932", 0x82, 0xA0, 1, 0x3042}, // hiragana a
+        {"ansi_932", 0x83, 0x5C, 1, 0x30BD}, // a trail byte in the ASCII range
+        {"ansi_936", 0xB0, 0xA1, 1, 0x554A}, {"gb2312", 0xB0, 0xA1, 1, 0x554A},
+        {"big5", 0xA4, 0x40, 1, 0x4E00},     {"ansi_950", 0xA4, 0x40, 1, 0x4E00},
+        {"ksc5601", 0xB0, 0xA1, 1, 0xAC00},  {"ansi_949", 0xB0, 0xA1, 1, 0xAC00},
+        {"johab", 0x88, 0x61, 1, 0xAC00},    {"ansi_932", 0x82, 0x20, 0, 0}, // no trail byte
+        {"ansi_932", 0x41, 0x42, 0, 0},                                      // no lead byte
+        {"ansi_1252", 0xE9, 0xE9, 0, 0}, // a single-byte page has no pairs
+        {"undefined", 0x82, 0xA0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        int page = -1;
+        ASSERT_EQ(odtFindCodePage(c.m_Page, &page), 1) << c.m_Page;
+        std::uint16_t wide = 0;
+        EXPECT_EQ(odtMapDoubleByte(page, c.m_Lead, c.m_Trail, &wide), c.m_Mapped)
+            << c.m_Page << " " << c.m_Lead << " " << c.m_Trail;
+        if (c.m_Mapped)
+        {
+            EXPECT_EQ(wide, c.m_Wide) << c.m_Page << " " << c.m_Lead << " " << c.m_Trail;
+        }
+    }
+    std::uint16_t wide = 0;
+    EXPECT_EQ(odtMapDoubleByte(38, 0x82, 256, &wide), 0);
+    EXPECT_EQ(odtMapDoubleByte(42, 0x82, 0xA0, &wide), 0);
+    EXPECT_EQ(odtMapDoubleByte(-1, 0x82, 0xA0, &wide), 0);
+    EXPECT_EQ(odtMapDoubleByte(38, 0x82, 0xA0, nullptr), 0);
+    EXPECT_EQ(odtGetLastError(), ODT_ERR_BAD_ARGUMENT);
+}
+
 TEST(CodePages, AsciiLettersThroughEveryPageThatMapsThem)
 {
     StartKit();
@@ -97,6 +140,16 @@ std::string ReadAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The bytes with the checksum the kit expects after them.
+std::string WithChecksum(std::string bytes)
+{
+    const std::uint32_t crc =
+        kit::Crc32_G(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
 TEST(CodePages, StartRefusedWithoutAnIntactDataFile)
 {
     const std::string good = ReadAll(DataFilePath());
@@ -114,6 +167,10 @@ TEST(CodePages, StartRefusedWithoutAnIntactDataFile)
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() - 1), "is damaged"},
         {"longer", good + "x", "is damaged"},
+        {"no_pair_tables", WithChecksum(good.substr(0, kit::GetDataTablesSize_G(42))),
+         "two-byte tables end early"},
+        {"pair_tables_longer", WithChecksum(good.substr(0, good.size() - 4) + "xy"),
+         "2 bytes too many"},
         {"one_bit_flipped", flipped, "checksum mismatch"},
         {"other_file", badMagic, "is not the kit's data file"},
         {"empty", "", "is damaged"},

@@ -1,4 +1,5 @@
-// Writes the kit's data file adinit.dat: one byte-to-UTF-16 table per code page, taken from iconv.
+// Writes the kit's data file adinit.dat: byte-to-UTF-16 and pair-to-UTF-16 tables per code page,
+// taken from iconv.
 #include "../CodePageNames.h"
 #include "../DataFile.h"
 
@@ -23,19 +24,25 @@ void PutU32(std::vector<unsigned char>& out, std::uint32_t value)
         out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
 }
 
-// Converts one byte on its own; lead bytes of double-byte pages come back incomplete, so they
-// stay unmapped, as do bytes the page leaves undefined.
-bool MapByte(iconv_t converter, unsigned byte, unsigned& unit)
+// Converts bytes to one UTF-16 unit. A byte that iconv finds incomplete on its own leads
+// two-byte characters: `incomplete` tells it apart from a byte the page leaves undefined.
+bool MapBytes(iconv_t converter, const unsigned char* bytes, size_t count, unsigned& unit,
+              bool* incomplete = nullptr)
 {
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    char in[1] = {static_cast<char>(byte)};
+    char in[2] = {};
+    std::memcpy(in, bytes, count);
     unsigned char out[8] = {};
     char* inPtr = in;
     char* outPtr = reinterpret_cast<char*>(out);
-    size_t inLeft = 1;
+    size_t inLeft = count;
     size_t outLeft = sizeof out;
     if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+    {
+        if (incomplete)
+            *incomplete = errno == EINVAL;
         return false;
+    }
     // Flush any state a stateful converter holds back.
     if (iconv(converter, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
         return false;
@@ -44,6 +51,13 @@ bool MapByte(iconv_t converter, unsigned byte, unsigned& unit)
     unit = static_cast<unsigned>(out[0]) | (static_cast<unsigned>(out[1]) << 8);
     return true;
 }
+
+// The two-byte characters of one page: its lead bytes and the units of their pairs.
+struct PairTable
+{
+    unsigned char m_LeadBits[kit::k_DataLeadBitsSize] = {};
+    std::vector<unsigned> m_Units; // 256 per lead byte, 0 for no character
+};
 
 } // namespace
 
@@ -57,8 +71,10 @@ int main(int argc, char** argv)
     std::vector<unsigned char> out(kit::k_DataMagic, kit::k_DataMagic + 8);
     PutU32(out, kit::k_DataVersion);
     PutU32(out, kit::k_CodePageCount);
+    std::vector<PairTable> pairs;
     for (const kit::CodePageName& page : kit::k_CodePageNames)
     {
+        pairs.emplace_back();
         char name[kit::k_DataNameSize] = {};
         std::strncpy(name, page.m_Name, sizeof name - 1);
         out.insert(out.end(), name, name + sizeof name);
@@ -78,8 +94,36 @@ int main(int argc, char** argv)
         for (unsigned byte = 0; byte < 256; ++byte)
         {
             bool ok = false;
+            bool lead = false;
             if (page.m_Iconv)
-                ok = MapByte(converter, byte, units[byte]);
+            {
+                const unsigned char in = static_cast<unsigned char>(byte);
+                ok = MapBytes(converter, &in, 1, units[byte], &lead);
+            }
+            if (lead)
+            {
+                // Only pairs that make a character count; a lead without one stays unmarked.
+                std::vector<unsigned> trails(256, 0);
+                bool any = false;
+                for (unsigned trail = 0; trail < 256; ++trail)
+                {
+                    const unsigned char in[2] = {static_cast<unsigned char>(byte),
+                                                 static_cast<unsigned char>(trail)};
+                    unsigned unit = 0;
+                    if (MapBytes(converter, in, 2, unit) && unit != 0)
+                    {
+                        trails[trail] = unit;
+                        any = true;
+                    }
+                }
+                if (any)
+                {
+                    pairs.back().m_LeadBits[byte / 8] |=
+                        static_cast<unsigned char>(1u << (byte % 8));
+                    pairs.back().m_Units.insert(pairs.back().m_Units.end(), trails.begin(),
+                                                trails.end());
+                }
+            }
             else if (std::strcmp(page.m_Name, "ascii") == 0 && byte < 0x80)
             {
                 units[byte] = byte;
@@ -95,8 +139,14 @@ int main(int argc, char** argv)
             PutU16(out, unit);
         out.insert(out.end(), mapped, mapped + sizeof mapped);
     }
+    for (const PairTable& table : pairs)
+    {
+        out.insert(out.end(), table.m_LeadBits, table.m_LeadBits + sizeof table.m_LeadBits);
+        for (unsigned unit : table.m_Units)
+            PutU16(out, unit);
+    }
     PutU32(out, kit::Crc32_G(out.data(), out.size()));
-    if (out.size() != kit::GetDataFileSize_G(kit::k_CodePageCount))
+    if (out.size() > kit::GetDataFileLimit_G(kit::k_CodePageCount))
     {
         std::fprintf(stderr, "internal size mismatch\n");
         return 1;
