@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 
 namespace
 {
@@ -21,60 +22,111 @@ const geom::Path& PathOf(const ConvertedObject& key)
     return *static_cast<const geom::PathObject*>(key.m_Object);
 }
 
-// The ends of every path, in cells of the join distance, sorted by cell: two ends closer than
-// the distance lie in the same or in neighbouring cells, so a join's candidates are found in
-// the nine cells around each end of the growing path instead of by a scan of every path.
+// The paths of the working map with their ends in square cells of twice the join distance: an
+// end closer than the distance to a point lies in the point's cell or in the neighbour on the
+// side of the nearer cell edge, in x and in y, so a join's candidates are found in four cells
+// around each end of the growing path instead of by a scan of every path. Each path has a
+// dense number, in map order, under which its state is kept.
 class PathEndIndex
 {
 public:
-    PathEndIndex(const ObjectWidthMap& widths, double cellSize) : m_CellSize(cellSize)
+    struct Candidate
+    {
+        ConvertedObject m_Key;
+        double m_Width;
+        const AString* m_Layer; // the layer map's entry, or null
+        bool m_Alive;           // still in the working map
+    };
+
+    PathEndIndex(const ObjectWidthMap& widths, const ObjectLayerMap& layers, double distance)
+        : m_CellSize(2 * distance)
     {
         for (const auto& [key, width] : widths)
         {
             if (!IsPath(key) || PathOf(key).empty())
                 continue;
-            m_Ends.push_back({CellOf(PathOf(key).front().mVertex), key});
-            m_Ends.push_back({CellOf(PathOf(key).back().mVertex), key});
+            const auto layer = layers.find(key);
+            const auto id = static_cast<std::uint32_t>(m_Paths.size());
+            m_Ids.emplace(key.m_Object, id);
+            m_Paths.push_back({key, width, layer != layers.end() ? &layer->second : nullptr, true});
+            m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id});
+            m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id});
         }
         std::sort(m_Ends.begin(), m_Ends.end(),
                   [](const End& a, const End& b) { return a.m_Cell < b.m_Cell; });
+        m_Cells.reserve(m_Ends.size());
+        for (std::size_t i = 0; i < m_Ends.size(); ++i)
+        {
+            auto& range = m_Cells[m_Ends[i].m_Cell];
+            if (range.second == 0)
+                range.first = static_cast<std::uint32_t>(i);
+            range.second = static_cast<std::uint32_t>(i + 1);
+        }
     }
 
-    // Every path with an end in the cells around the point; repeats are left to the caller.
-    void FindNear(const geom::Point& p, std::vector<ConvertedObject>& out) const
+    // Marks the object as gone from the working map.
+    void Remove(const geom::BaseGeom* object)
     {
-        const Cell c = CellOf(p);
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-            {
-                const Cell cell{c.first + dx, c.second + dy};
-                auto [first, last] = std::equal_range(m_Ends.begin(), m_Ends.end(), End{cell, {}},
-                                                      [](const End& a, const End& b)
-                                                      { return a.m_Cell < b.m_Cell; });
-                for (; first != last; ++first)
-                    out.push_back(first->m_Key);
-            }
+        const auto id = m_Ids.find(object);
+        if (id != m_Ids.end())
+            m_Paths[id->second].m_Alive = false;
     }
+
+    // The numbers of the paths with an end in the cells around the point; repeats are left to
+    // the caller.
+    void FindNear(const geom::Point& p, std::vector<std::uint32_t>& out) const
+    {
+        const double x = p.m_X / m_CellSize;
+        const double y = p.m_Y / m_CellSize;
+        const std::int64_t cx = CellIndex(x);
+        const std::int64_t cy = CellIndex(y);
+        const std::int64_t nx = x - std::floor(x) < 0.5 ? cx - 1 : cx + 1;
+        const std::int64_t ny = y - std::floor(y) < 0.5 ? cy - 1 : cy + 1;
+        for (const Cell& cell : {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}})
+        {
+            const auto range = m_Cells.find(cell);
+            if (range == m_Cells.end())
+                continue;
+            for (std::uint32_t i = range->second.first; i < range->second.second; ++i)
+                if (m_Paths[m_Ends[i].m_Id].m_Alive)
+                    out.push_back(m_Ends[i].m_Id);
+        }
+    }
+
+    const Candidate& operator[](std::uint32_t id) const { return m_Paths[id]; }
 
 private:
     using Cell = std::pair<std::int64_t, std::int64_t>;
+    struct CellHash
+    {
+        std::size_t operator()(const Cell& c) const
+        {
+            return std::hash<std::int64_t>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
+        }
+    };
     struct End
     {
         Cell m_Cell;
-        ConvertedObject m_Key;
+        std::uint32_t m_Id;
     };
 
     // Clamped far inside the integers, so that neighbours stay neighbours at any coordinate.
-    std::int64_t CellIndex(double x) const
+    static std::int64_t CellIndex(double scaled)
     {
         constexpr double k_Bound = 4.0e18;
-        const double cell = std::floor(x / m_CellSize);
-        return static_cast<std::int64_t>(std::clamp(cell, -k_Bound, k_Bound));
+        return static_cast<std::int64_t>(std::clamp(std::floor(scaled), -k_Bound, k_Bound));
     }
-    Cell CellOf(const geom::Point& p) const { return {CellIndex(p.m_X), CellIndex(p.m_Y)}; }
+    Cell CellOf(const geom::Point& p) const
+    {
+        return {CellIndex(p.m_X / m_CellSize), CellIndex(p.m_Y / m_CellSize)};
+    }
 
     double m_CellSize;
+    std::vector<Candidate> m_Paths;
+    std::unordered_map<const geom::BaseGeom*, std::uint32_t> m_Ids;
     std::vector<End> m_Ends;
+    // Each occupied cell's run of m_Ends.
+    std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
 };
 
 // Appends (prepends) the piece on the few vertices at that end of the long path that the
@@ -241,15 +293,16 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     const geom::Unit t(m_SizeTolerance);
     // No two ends lie closer than a distance that is not above 0: nothing can join.
     const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
-    const PathEndIndex index(canJoin ? widths : ObjectWidthMap(), m_SizeTolerance);
+    PathEndIndex index(canJoin ? widths : ObjectWidthMap(), layers, m_SizeTolerance);
     ObjectWidthMap kept;
     ObjectWidthMap consumed;
     geom::Path current;
     double w = 0;
     AString name;
-    std::vector<ConvertedObject> near;
+    std::vector<std::uint32_t> near;
     while (TakeNextPath_G(widths, kept, consumed, layers, current, w, name))
     {
+        index.Remove(consumed.begin()->first.m_Object);
         // The paths that would be met first by a scan of the working map from its first
         // entry: every other path has no end within t of the current path's, so it cannot
         // join, and the scan would pass it over.
@@ -260,22 +313,21 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
             near.clear();
             index.FindNear(current.front().mVertex, near);
             index.FindNear(current.back().mVertex, near);
+            // Map order is the order of the numbers.
             std::sort(near.begin(), near.end());
             near.erase(std::unique(near.begin(), near.end()), near.end());
-            for (const ConvertedObject& key : near)
+            for (const std::uint32_t id : near)
             {
-                const auto entry = widths.find(key);
-                if (entry == widths.end())
+                const PathEndIndex::Candidate& candidate = index[id];
+                if (!candidate.m_Layer || candidate.m_Layer->IsEmpty() ||
+                    candidate.m_Layer->CompareNoCase(name) != 0 ||
+                    !base::AreEqual_G(candidate.m_Width, w, m_SizeTolerance, 0))
                     continue;
-                const auto layer = layers.find(key);
-                if (layer == layers.end() || layer->second.IsEmpty() ||
-                    layer->second.CompareNoCase(name) != 0 ||
-                    !base::AreEqual_G(entry->second, w, m_SizeTolerance, 0))
-                    continue;
-                geom::Path piece(PathOf(key));
+                geom::Path piece(PathOf(candidate.m_Key));
                 if (!JoinAtEnds(current, piece, t))
                     continue;
-                consumed.insert(widths.extract(entry));
+                consumed.insert(widths.extract(candidate.m_Key));
+                index.Remove(candidate.m_Key.m_Object);
                 joined = true;
                 closed = current.IsClosed(t);
                 break;
