@@ -103,7 +103,9 @@ void BM_ConvertLayer(benchmark::State& state)
         const std::size_t before = ReadStatus("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5";
         model.TranslateLayer(AString("Copper"), widths, count, false, layers, LayerSelectionMap());
-        peak = ReadStatus("VmHWM:") - std::min(before, ReadStatus("VmHWM:"));
+        // The first run's growth: later runs reuse the memory the first one freed.
+        const std::size_t high = ReadStatus("VmHWM:");
+        peak = std::max(peak, high - std::min(before, high));
         objects = widths.size();
         state.PauseTiming();
         DeleteConvertedObjects_G(widths.begin(), widths.end(), layers);
