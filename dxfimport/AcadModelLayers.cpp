@@ -38,17 +38,21 @@ public:
         bool m_Alive;           // still in the working map
     };
 
-    PathEndIndex(const ObjectWidthMap& widths, const ObjectLayerMap& layers, double distance)
+    // Empty while not `enabled`.
+    PathEndIndex(const ObjectWidthMap& widths, const ObjectLayerMap& layers, double distance,
+                 bool enabled)
         : m_CellSize(2 * distance)
     {
         for (const auto& [key, width] : widths)
         {
-            if (!IsPath(key) || PathOf(key).empty())
+            if (!enabled || !IsPath(key))
                 continue;
             const auto layer = layers.find(key);
             const auto id = static_cast<std::uint32_t>(m_Paths.size());
-            m_Ids.emplace(key.m_Object, id);
             m_Paths.push_back({key, width, layer != layers.end() ? &layer->second : nullptr, true});
+            // An empty path keeps its number, so that numbers follow the map, but has no ends.
+            if (PathOf(key).empty())
+                continue;
             m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id});
             m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id});
         }
@@ -64,12 +68,16 @@ public:
         }
     }
 
-    // Marks the object as gone from the working map.
-    void Remove(const geom::BaseGeom* object)
+    // Marks the path as gone from the working map.
+    void Remove(std::uint32_t id) { m_Paths[id].m_Alive = false; }
+    // Marks the working map's first path as gone: the first one still alive, since both keep
+    // map order.
+    void RemoveFirst()
     {
-        const auto id = m_Ids.find(object);
-        if (id != m_Ids.end())
-            m_Paths[id->second].m_Alive = false;
+        while (m_First < m_Paths.size() && !m_Paths[m_First].m_Alive)
+            ++m_First;
+        if (m_First < m_Paths.size())
+            m_Paths[m_First].m_Alive = false;
     }
 
     // The numbers of the paths with an end in the cells around the point; repeats are left to
@@ -123,7 +131,7 @@ private:
 
     double m_CellSize;
     std::vector<Candidate> m_Paths;
-    std::unordered_map<const geom::BaseGeom*, std::uint32_t> m_Ids;
+    std::size_t m_First = 0; // no path before it is alive
     std::vector<End> m_Ends;
     // Each occupied cell's run of m_Ends.
     std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
@@ -293,7 +301,7 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     const geom::Unit t(m_SizeTolerance);
     // No two ends lie closer than a distance that is not above 0: nothing can join.
     const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
-    PathEndIndex index(canJoin ? widths : ObjectWidthMap(), layers, m_SizeTolerance);
+    PathEndIndex index(widths, layers, m_SizeTolerance, canJoin);
     ObjectWidthMap kept;
     ObjectWidthMap consumed;
     geom::Path current;
@@ -302,7 +310,7 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     std::vector<std::uint32_t> near;
     while (TakeNextPath_G(widths, kept, consumed, layers, current, w, name))
     {
-        index.Remove(consumed.begin()->first.m_Object);
+        index.RemoveFirst();
         // The paths that would be met first by a scan of the working map from its first
         // entry: every other path has no end within t of the current path's, so it cannot
         // join, and the scan would pass it over.
@@ -327,7 +335,7 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
                 if (!JoinAtEnds(current, piece, t))
                     continue;
                 consumed.insert(widths.extract(candidate.m_Key));
-                index.Remove(candidate.m_Key.m_Object);
+                index.Remove(id);
                 joined = true;
                 closed = current.IsClosed(t);
                 break;

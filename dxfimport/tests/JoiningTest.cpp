@@ -1,7 +1,6 @@
 // The layer walk's matching and errors, and the joining of paths end to end.
 #include "EzdxfDrawing.h"
-
-#include "math/geometry/AreEqual.h"
+#include "FullScanJoin.h"
 
 #include <algorithm>
 #include <random>
@@ -30,45 +29,6 @@ protected:
     kstest::TempFolder m_NoKit{"dxf_joining"};
     AcadModel m_Model{nullptr, m_NoKit.Path().c_str()}; // t = 1e-6
 };
-
-// The joining as a scan of the working map from its first entry, restarted after each join,
-// with Path::Join and the box test: what JoinPaths must give, path for path, in order.
-std::vector<std::vector<StyledVertex>> ReferenceJoin(const ConvertedLayer& layer, double t)
-{
-    struct Entry
-    {
-        geom::Path m_Path;
-        double m_Width;
-        AString m_Layer;
-    };
-    std::vector<Entry> working;
-    for (const auto& [key, width] : layer.m_Widths)
-        working.push_back({*AsPath(key.m_Object), width, layer.m_Layers.at(key)});
-    std::vector<std::vector<StyledVertex>> out;
-    while (!working.empty())
-    {
-        Entry current = working.front();
-        working.erase(working.begin());
-        for (bool restart = true; restart;)
-        {
-            restart = false;
-            for (auto q = working.begin(); q != working.end(); ++q)
-            {
-                geom::Path copy = q->m_Path;
-                if (!base::AreEqual_G(q->m_Width, current.m_Width, t, 0) || q->m_Layer.IsEmpty() ||
-                    q->m_Layer.CompareNoCase(current.m_Layer) != 0 ||
-                    !current.m_Path.GetBBox().GetExpanded(t).IntersectsWith(q->m_Path.GetBBox()) ||
-                    !current.m_Path.Join(copy, t))
-                    continue;
-                working.erase(q);
-                restart = !current.m_Path.IsClosed(t);
-                break;
-            }
-        }
-        out.push_back(VerticesOf(current.m_Path));
-    }
-    return out;
-}
 
 std::vector<std::vector<StyledVertex>> Output(const ConvertedLayer& layer)
 {
@@ -249,7 +209,7 @@ TEST_F(JoiningTest, IndexGivesTheJoinsOfTheFullScan)
                 v.mEndWidth = v.mStartWidth = w;
             layer.Add(new geom::PathObject(path), w, AString(names[pick(random) % 3]));
         }
-        const auto expected = ReferenceJoin(layer, t);
+        const auto expected = FullScanJoin_G(layer.m_Widths, layer.m_Layers, t);
         m_Model.JoinPaths(layer.m_Widths, layer.m_Layers, false);
         EXPECT_TRUE(SameVertices(expected, Output(layer))) << "round " << round;
         joins += 60 - expected.size();
