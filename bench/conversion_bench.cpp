@@ -148,6 +148,19 @@ std::vector<geom::Path> Segments(bool squares, int n)
     return segments;
 }
 
+// The segments as the walk enters them, in their order, on one layer.
+void EnterSegments(const std::vector<geom::Path>& segments, ObjectWidthMap& widths,
+                   ObjectLayerMap& layers)
+{
+    std::uint64_t ordinal = 0;
+    for (const geom::Path& segment : segments)
+    {
+        const ConvertedObject key{ordinal++, new geom::PathObject(segment)};
+        widths.emplace_hint(widths.end(), key, 0.0);
+        layers.emplace_hint(layers.end(), key, AString("Copper"));
+    }
+}
+
 // What the joining took before the index of ends: the plain scan from the working map's first
 // entry after every join.
 void BM_JoinPathsFullScan(benchmark::State& state, bool squares)
@@ -156,13 +169,7 @@ void BM_JoinPathsFullScan(benchmark::State& state, bool squares)
     const std::vector<geom::Path> segments = Segments(squares, n);
     ObjectWidthMap widths;
     ObjectLayerMap layers;
-    std::uint64_t ordinal = 0;
-    for (const geom::Path& segment : segments)
-    {
-        const ConvertedObject key{ordinal++, new geom::PathObject(segment)};
-        widths.emplace_hint(widths.end(), key, 0.0);
-        layers.emplace_hint(layers.end(), key, AString("Copper"));
-    }
+    EnterSegments(segments, widths, layers);
     std::size_t results = 0;
     for (auto _ : state)
         results = dxftest::FullScanJoin_G(widths, layers, 1e-6).size();
@@ -192,13 +199,7 @@ void BM_JoinPaths(benchmark::State& state, bool squares)
     {
         ObjectWidthMap widths;
         ObjectLayerMap layers;
-        std::uint64_t ordinal = 0;
-        for (const geom::Path& segment : segments)
-        {
-            const ConvertedObject key{ordinal++, new geom::PathObject(segment)};
-            widths.emplace_hint(widths.end(), key, 0.0);
-            layers.emplace_hint(layers.end(), key, AString("Copper"));
-        }
+        EnterSegments(segments, widths, layers);
         const auto start = std::chrono::steady_clock::now();
         model.JoinPaths(widths, layers, false);
         const double seconds =

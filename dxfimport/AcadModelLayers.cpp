@@ -30,26 +30,25 @@ const geom::Path& PathOf(const ConvertedObject& key)
 class PathEndIndex
 {
 public:
+    // A path with its entries in both maps, which stay valid while it is in the working map.
     struct Candidate
     {
-        ConvertedObject m_Key;
-        double m_Width;
-        const AString* m_Layer; // the layer map's entry, or null
-        bool m_Alive;           // still in the working map
+        ObjectWidthMap::iterator m_Entry;
+        ObjectLayerMap::iterator m_LayerEntry; // the layer map's end when it has none
+        bool m_Alive;                          // still in the working map
     };
 
     // Empty while not `enabled`.
-    PathEndIndex(const ObjectWidthMap& widths, const ObjectLayerMap& layers, double distance,
-                 bool enabled)
+    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, double distance, bool enabled)
         : m_CellSize(2 * distance)
     {
-        for (const auto& [key, width] : widths)
+        for (auto entry = widths.begin(); enabled && entry != widths.end(); ++entry)
         {
-            if (!enabled || !IsPath(key))
+            const ConvertedObject& key = entry->first;
+            if (!IsPath(key))
                 continue;
-            const auto layer = layers.find(key);
             const auto id = static_cast<std::uint32_t>(m_Paths.size());
-            m_Paths.push_back({key, width, layer != layers.end() ? &layer->second : nullptr, true});
+            m_Paths.push_back({entry, layers.find(key), true});
             // An empty path keeps its number, so that numbers follow the map, but has no ends.
             if (PathOf(key).empty())
                 continue;
@@ -308,6 +307,8 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     double w = 0;
     AString name;
     std::vector<std::uint32_t> near;
+    // The paths joined onto the current one besides its first, which is in `consumed`.
+    std::vector<std::pair<geom::BaseGeom*, ObjectLayerMap::iterator>> joinedPieces;
     while (TakeNextPath_G(widths, kept, consumed, layers, current, w, name))
     {
         index.RemoveFirst();
@@ -327,14 +328,18 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
             for (const std::uint32_t id : near)
             {
                 const PathEndIndex::Candidate& candidate = index[id];
-                if (!candidate.m_Layer || candidate.m_Layer->IsEmpty() ||
-                    candidate.m_Layer->CompareNoCase(name) != 0 ||
-                    !base::AreEqual_G(candidate.m_Width, w, m_SizeTolerance, 0))
+                const ConvertedObject& key = candidate.m_Entry->first;
+                if (candidate.m_LayerEntry == layers.end() ||
+                    candidate.m_LayerEntry->second.IsEmpty() ||
+                    candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
+                    !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
                     continue;
-                geom::Path piece(PathOf(candidate.m_Key));
+                geom::Path piece(PathOf(key));
                 if (!JoinAtEnds(current, piece, t))
                     continue;
-                consumed.insert(widths.extract(candidate.m_Key));
+                // Kept by their entries, which spares the maps' searches of a consumed map.
+                joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
+                widths.erase(candidate.m_Entry);
                 index.Remove(id);
                 joined = true;
                 closed = current.IsClosed(t);
@@ -361,6 +366,13 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
         layers.emplace(key, name);
         DeleteConvertedObjects_G(consumed.begin(), consumed.end(), layers);
         consumed.clear();
+        for (const auto& [object, layer] : joinedPieces)
+        {
+            if (layer != layers.end())
+                layers.erase(layer);
+            delete object;
+        }
+        joinedPieces.clear();
     }
     widths = std::move(kept);
 }
