@@ -366,11 +366,11 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
         layers.emplace(key, name);
         DeleteConvertedObjects_G(consumed.begin(), consumed.end(), layers);
         consumed.clear();
-        for (const auto& [object, layer] : joinedPieces)
+        for (const auto& [piece, layer] : joinedPieces)
         {
             if (layer != layers.end())
                 layers.erase(layer);
-            delete object;
+            delete piece;
         }
         joinedPieces.clear();
     }
