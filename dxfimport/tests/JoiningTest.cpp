@@ -141,6 +141,21 @@ TEST_F(JoiningTest, ClosedWidePathStaysAPathUnlessFilled)
     }
 }
 
+TEST_F(JoiningTest, SelfCrossingOutlineStaysAClosedPath)
+{
+    ConvertedLayer layer;
+    const geom::Point bowTie[] = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    for (int i = 0; i < 4; ++i)
+        layer.Add(new geom::PathObject(geom::Path(bowTie[i], bowTie[(i + 1) % 4])), 0,
+                  AString("L"));
+    m_Model.JoinPaths(layer.m_Widths, layer.m_Layers, true);
+    ASSERT_EQ(1u, layer.m_Widths.size());
+    const geom::Path* path = AsPath(layer.Objects()[0]);
+    ASSERT_NE(nullptr, path) << "not lost, and no polygon that crosses itself";
+    EXPECT_EQ(5u, path->size());
+    EXPECT_TRUE(path->IsClosed(geom::Unit(1e-6)));
+}
+
 TEST_F(JoiningTest, ShuffledChainJoinsTheSameWayEveryTime)
 {
     // One polyline of 1000 segments, entered in shuffled orders.
