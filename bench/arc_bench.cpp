@@ -10,8 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -132,8 +134,23 @@ void BM_ArcInSweep(benchmark::State& state)
 }
 BENCHMARK(BM_ArcInSweep);
 
+// Chain order: neighbours in the sequence are neighbours in the plane (a
+// Z-order curve), as along the outlines whose points such trees hold.
+std::uint64_t ZOrderOf(const Point& p, double side)
+{
+    const auto cell = [side](double v)
+    { return static_cast<std::uint32_t>(std::clamp(v / side * 65536.0, 0.0, 65535.0)); };
+    std::uint64_t key = 0;
+    const std::uint32_t x = cell(p.m_X), y = cell(p.m_Y);
+    for (int b = 0; b < 16; ++b)
+        key |=
+            (std::uint64_t((x >> b) & 1) << (2 * b)) | (std::uint64_t((y >> b) & 1) << (2 * b + 1));
+    return key;
+}
+
 // One arc of radius 100 across a square of side sqrt(n) (area n, so about one
-// point per unit of area) holding n points, every 100th of them on the arc.
+// point per unit of area) holding n points in chain order, every 1000th of
+// them on the arc.
 void BM_SplitByPointTree(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -146,7 +163,7 @@ void BM_SplitByPointTree(benchmark::State& state)
     points.reserve(n);
     for (int k = 0; k < n; ++k)
     {
-        if (k % 100 == 0)
+        if (k % 1000 == 0)
         {
             const double t = 1.4 + 0.35 * u(random);
             points.emplace_back(c.m_X + 100 * std::cos(t), c.m_Y + 100 * std::sin(t));
@@ -154,6 +171,9 @@ void BM_SplitByPointTree(benchmark::State& state)
         else
             points.emplace_back(side * u(random), side * u(random));
     }
+    std::sort(points.begin(), points.end(),
+              [side](const Point& a, const Point& b)
+              { return ZOrderOf(a, side) < ZOrderOf(b, side); });
     const geom::PointTree tree(points, true);
     const Unit accuracy(1e-6);
     // What the split walks: the points in the subtrees its grown box reaches.

@@ -177,6 +177,17 @@ TEST_F(ArcSequenceTest, MergedChainsKeepGeometryAndExactJoints)
     EXPECT_TRUE(c.m_Success);
     ASSERT_EQ(c.m_Value.size(), 1u);
     EXPECT_TRUE(c.m_Value[0].IsCircle());
+    // A zigzag whose every joint lies well within the accuracy of a long
+    // chord: the budget cuts the runs, so more than one arc remains.
+    std::vector<Arc> zigzag;
+    for (int i = 0; i < 40; ++i)
+        zigzag.push_back(Straight({double(i), i % 2 ? 0.3 * a : 0},
+                                  {double(i + 1), i % 2 ? 0 : 0.3 * a}));
+    const base::Result_T<std::vector<Arc>> z = MergePolyArcSequence_G(zigzag, k_Open, a);
+    EXPECT_TRUE(z.m_Success);
+    EXPECT_GT(z.m_Value.size(), 1u);
+    EXPECT_LT(z.m_Value.size(), zigzag.size() / 2);
+    ExpectSameGeometry(zigzag, z.m_Value, k_Open, a);
     // Runs of pieces of one circle each, with corners between: runs merge,
     // corners stay.
     std::mt19937_64 random(3);
@@ -240,6 +251,11 @@ TEST_F(ArcSequenceTest, SplitsByPoints)
     EXPECT_TRUE(IsPolyArcSequence_G(ordered, k_Open));
     EXPECT_SAME_POINT(Point(1, 0), ordered.front().GetStart());
     EXPECT_SAME_POINT(Point(0, 1), ordered.back().GetEnd());
+    // The order predicate agrees with the pieces.
+    const IsBeforeAlongArc_G before(quarter);
+    EXPECT_TRUE(before(Point(1, 0), mid));
+    EXPECT_FALSE(before(mid, Point(1, 0)));
+    EXPECT_FALSE(before(mid, mid));
     // A straight arc splits as its chord.
     const std::vector<Arc> cut = Straight({0, 0}, {2, 0}).Split({Point(1, 0)});
     ASSERT_EQ(cut.size(), 2u);

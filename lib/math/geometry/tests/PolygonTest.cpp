@@ -118,6 +118,29 @@ TEST_F(PolygonTest, EveryConstructorAndTransformRunsCounterClockwise)
     }
 }
 
+TEST_F(PolygonTest, UnequalScalesMakeEveryEdgeStraight)
+{
+    const Polygon mixed = MixedPolygon();
+    const Point c(1, -3);
+    struct Row
+    {
+        const char* name;
+        Polygon polygon;
+        bool straight;
+    } rows[] = {
+        {"unequal", mixed.GetScaledAbout(c, 2, -1, 0.001), true},
+        {"unequal_same_sign", mixed.GetScaledAbout(c, 2, 3, 0.001), true},
+        {"equal_negative", mixed.GetScaledAbout(c, -2, -2, 0.001), false},
+    };
+    for (const Row& r : rows)
+    {
+        int curved = 0;
+        for (const Arc& arc : r.polygon.GetArcs())
+            curved += arc.GetHeight() != k_NullUnit;
+        EXPECT_EQ(r.straight, curved == 0) << r.name;
+    }
+}
+
 TEST_F(PolygonTest, SenseIsKeptWhereTheOutlineIsTakenAsGiven)
 {
     ExpectAssert("Polygon", "ret >= k_Area_0", 3);
