@@ -210,16 +210,16 @@ class EmitShapesTest : public ImportExecutionTest
 protected:
     geom::BaseGeom* Keep(std::unique_ptr<geom::BaseGeom> object, double width, const char* layer)
     {
-        geom::BaseGeom* kept = object.get();
+        const ConvertedObject kept{m_Objects.size(), object.get()};
         m_Objects.push_back(std::move(object));
         m_Widths[kept] = width;
         m_LayerNames[kept] = AString(layer);
-        return kept;
+        return kept.m_Object;
     }
 
     std::vector<std::unique_ptr<geom::BaseGeom>> m_Objects;
-    GeomWidthMap m_Widths;
-    GeomLayerMap m_LayerNames;
+    ObjectWidthMap m_Widths;
+    ObjectLayerMap m_LayerNames;
 };
 
 TEST_F(EmitShapesTest, ObjectsReachTheirLayersScaledByTheUnitFactor)
