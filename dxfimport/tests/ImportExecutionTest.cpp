@@ -170,6 +170,18 @@ TEST_F(ImportExecutionTest, MissingLayersAreCreatedInKeyOrderWithTheNextStylesAn
     EXPECT_EQ("zoom", m_Target.m_Events.back());
 }
 
+TEST_F(ImportExecutionTest, ALayerTheHostDidNotCreateIsSkippedWithoutAMessage)
+{
+    Open("layers_100x40.dxf");
+    m_Target.m_CreatesLayers = false;
+    LayerSelectionMap layers;
+    layers.emplace(AString("Copper"), Mapping("Copper", true, "Refused"));
+    EXPECT_EQ(0, Execute(layers));
+    EXPECT_EQ((std::vector<std::string>{"layer", "zoom"}), m_Target.m_Events);
+    EXPECT_TRUE(m_Application.m_Messages.m_Posted.empty());
+    EXPECT_EQ((std::vector<std::vector<double>>{{0, 0, 0, 0, 1}}), m_Target.m_Zooms);
+}
+
 TEST_F(ImportExecutionTest, WithoutTopTheMaterialIsCopper)
 {
     Open("layers_100x40.dxf");
