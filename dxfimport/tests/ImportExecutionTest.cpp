@@ -212,6 +212,9 @@ TEST_F(ImportExecutionTest, CleanUpSwitchesFollowTheChoices)
     EXPECT_TRUE(model.IsMinFeatureSizeEnabled());
     EXPECT_EQ(0.25, model.GetMinFeatureSize());
     EXPECT_EQ(6, model.GetRoundingDecimals());
+    // A count the drawing object's type cannot hold does not wrap round into an accepted one.
+    m_Translator->ExecuteImport(&m_Command, none, 1.0, false, false, true, true, -1.0, true, 70000);
+    EXPECT_EQ(6, model.GetRoundingDecimals());
     m_Translator->ExecuteImport(&m_Command, none, 1.0, false, false, true, false, 1.0, false, 2);
     EXPECT_FALSE(model.IsMinFeatureSizeEnabled());
     EXPECT_FALSE(model.IsRoundingEnabled());
