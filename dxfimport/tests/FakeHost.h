@@ -6,6 +6,7 @@
 #include "ksframe/DesktopMessage.h"
 #include "ksframe/OrvaneCommandContext.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,73 @@ class FakeDesign : public IDesign
 {
 };
 
+class FakeLayer : public IDXFImportLayer
+{
+};
+
+// The design's layers by name.
+class FakeLayers : public IDXFImportLayers
+{
+public:
+    IDXFImportLayer* FindLayer(const AString& name) override
+    {
+        for (const AString& layer : m_Names)
+            if (layer == name)
+                return &m_Layer;
+        return nullptr;
+    }
+    std::vector<AString> m_Names;
+    FakeLayer m_Layer;
+};
+
+class FakePicker : public IDXFLayerPicker
+{
+public:
+    void GetName(AString& name) override { name = m_Name; }
+    AString m_Name;
+};
+
+// Services whose entry 40501 exists when `m_HasEntry`, answering every query with `m_Answer`.
+class FakeServices : public IDXFServices, public IDXFSubService, public IDXFServiceEntry
+{
+public:
+    IDXFSubService* GetSubService() override { return this; }
+    IDXFServiceEntry* FindEntry(int entry) override
+    {
+        m_EntriesAsked.push_back(entry);
+        return m_HasEntry ? this : nullptr;
+    }
+    bool Query(int query) override
+    {
+        m_QueriesAsked.push_back(query);
+        return m_Answer;
+    }
+    bool m_HasEntry = false;
+    bool m_Answer = false;
+    std::vector<int> m_EntriesAsked;
+    std::vector<int> m_QueriesAsked;
+};
+
 class FakeTarget : public IDXFImportTarget
 {
+public:
+    // The picker answers `m_PickedName` while one is set; otherwise the user cancels it.
+    IDXFLayerPicker* PickLayer(int mode) override
+    {
+        m_PickModes.push_back(mode);
+        if (!m_PickedName)
+            return nullptr;
+        m_Picker.m_Name = *m_PickedName;
+        return &m_Picker;
+    }
+    IDXFServices* GetServices() override { return &m_Services; }
+    bool HidesLayerColumns() override { return m_HidesLayerColumns; }
+
+    std::optional<AString> m_PickedName;
+    FakePicker m_Picker;
+    std::vector<int> m_PickModes;
+    FakeServices m_Services;
+    bool m_HidesLayerColumns = false;
 };
 
 class FakeContext : public IDXFHostContext

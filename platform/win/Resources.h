@@ -16,6 +16,15 @@ using HMODULE = HINSTANCE;
 inline constexpr const char* RT_STRING = "STRING";
 inline constexpr const char* RT_REGISTRY = "REGISTRY";
 inline constexpr const char* RT_TYPELIB = "TYPELIB";
+inline constexpr const char* RT_DIALOG = "DIALOG";
+inline constexpr const char* RT_DLGINIT = "DLGINIT";
+
+// A compiled dialog template or its initialisation data is a list of records, each a list of
+// fields. A dialog's first record is "DIALOG", caption, style, x, y, width, height; each
+// further record is a control: statement, id, text, class, style, x, y, width, height. Styles
+// are words joined by '|'. Initialisation data holds one record per control: id, text.
+inline constexpr char k_ResourceFieldSeparator = '\x1F';
+inline constexpr char k_ResourceRecordSeparator = '\x1E';
 
 namespace win
 {

@@ -4,9 +4,21 @@
 //   #include "Resource.h"          reads its "#define NAME number" lines, so ids may be names
 //   STRINGTABLE { id "text" ... }  BEGIN / END may stand for the braces; C escapes in text
 //   id KIND "file"                 the file's bytes, e.g. 102 REGISTRY "Module.rgs"
+//   id DIALOG[EX] x, y, w, h       a dialog template: optional STYLE, EXSTYLE, CAPTION "text"
+//                                  and FONT lines, then BEGIN, one control statement a line
+//                                  (LTEXT, EDITTEXT, COMBOBOX, AUTOCHECKBOX, AUTORADIOBUTTON,
+//                                  PUSHBUTTON, CONTROL ...) with its usual arguments, END
+//   id DLGINIT BEGIN control-id, "text" ... END
+//                                  initialisation text of a dialog's controls; adjacent
+//                                  quoted strings join
 //   // and /* */ comments
 //
+// Dialog templates and their initialisation data are stored as records of fields (see
+// win/Resources.h), so that the framework reads them without a parser of this syntax.
+//
 // Usage: ksrc <script.rc> <output.cpp> [<depfile>]
+#include "win/Resources.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +42,8 @@ struct Item
 
 struct Compiler
 {
-    std::map<std::string, long> m_Names;
+    // The standard ids every script may use, and those its headers define.
+    std::map<std::string, long> m_Names{{"IDC_STATIC", -1}, {"IDOK", 1}, {"IDCANCEL", 2}};
     std::vector<Item> m_Items;
     std::vector<std::string> m_Inputs;
     std::string m_Error;
@@ -89,6 +102,17 @@ public:
         token = m_Text.substr(m_At, i - m_At);
         m_At = i;
         return true;
+    }
+
+    // The next token without taking it; empty at the end.
+    std::string Peek()
+    {
+        const std::size_t at = m_At;
+        std::string token;
+        if (!Next(token))
+            token.clear();
+        m_At = at;
+        return token;
     }
 
 private:
@@ -171,6 +195,242 @@ void ReadDefines(Compiler& rc, const std::string& text)
     }
 }
 
+bool IsBlockOpen(const std::string& token)
+{
+    return token == "{" || token == "BEGIN";
+}
+
+bool IsBlockClose(const std::string& token)
+{
+    return token == "}" || token == "END";
+}
+
+// One argument of a statement: a token, or an expression of words joined by '|' (with NOT
+// before a word), given back as its words joined by '|'.
+std::string ReadArgument(Lexer& lexer)
+{
+    std::string argument;
+    for (;;)
+    {
+        std::string token;
+        if (!lexer.Next(token))
+            break;
+        if (token == "NOT")
+        {
+            std::string word;
+            lexer.Next(word);
+            token = "NOT " + word;
+        }
+        argument += argument.empty() ? token : "|" + token;
+        // Words may be written "A|B" without blanks: the lexer keeps those as one word.
+        if (lexer.Peek() != "|")
+            break;
+        lexer.Next(token);
+    }
+    return argument;
+}
+
+// The comma-separated arguments of one statement.
+std::vector<std::string> ReadArguments(Lexer& lexer)
+{
+    std::vector<std::string> arguments{ReadArgument(lexer)};
+    while (lexer.Peek() == ",")
+    {
+        std::string comma;
+        lexer.Next(comma);
+        arguments.push_back(ReadArgument(lexer));
+    }
+    return arguments;
+}
+
+bool IsTextStatement(const std::string& keyword)
+{
+    static const char* const k_WithText[] = {
+        "LTEXT",       "RTEXT",           "CTEXT",      "AUTOCHECKBOX",  "CHECKBOX",
+        "RADIOBUTTON", "AUTORADIOBUTTON", "PUSHBUTTON", "DEFPUSHBUTTON", "GROUPBOX"};
+    for (const char* k : k_WithText)
+        if (keyword == k)
+            return true;
+    return false;
+}
+
+bool IsPlainStatement(const std::string& keyword)
+{
+    return keyword == "EDITTEXT" || keyword == "COMBOBOX" || keyword == "LISTBOX";
+}
+
+std::string Field(const std::string& text)
+{
+    return text + k_ResourceFieldSeparator;
+}
+
+// Numbers and ids of a control or dialog line, resolved, as text.
+bool ResolveNumbers(Compiler& rc, const std::vector<std::string>& tokens, std::string& out)
+{
+    for (const std::string& token : tokens)
+    {
+        long value = 0;
+        if (!ResolveId(rc, token, value))
+            return false;
+        out += Field(std::to_string(value));
+    }
+    return true;
+}
+
+// Record of one control: kind, id, text, class, style, x, y, width, height.
+bool CompileControl(Compiler& rc, const std::string& keyword, std::vector<std::string> args,
+                    std::string& record)
+{
+    std::string text, windowClass, style;
+    if (keyword == "CONTROL")
+    {
+        if (args.size() < 8 || !Unquote(args[0], text) || !Unquote(args[2], windowClass))
+        {
+            rc.m_Error = "CONTROL needs text, id, class, style, x, y, width, height";
+            return false;
+        }
+        style = args[3];
+        args = {args[1], args[4], args[5], args[6], args[7]};
+    }
+    else if (IsTextStatement(keyword))
+    {
+        if (args.size() < 6 || !Unquote(args[0], text))
+        {
+            rc.m_Error = keyword + " needs text, id, x, y, width, height";
+            return false;
+        }
+        style = args.size() > 6 ? args[6] : "";
+        args = {args[1], args[2], args[3], args[4], args[5]};
+    }
+    else
+    {
+        if (args.size() < 5)
+        {
+            rc.m_Error = keyword + " needs id, x, y, width, height";
+            return false;
+        }
+        style = args.size() > 5 ? args[5] : "";
+        args.resize(5);
+    }
+    record = Field(keyword);
+    std::string numbers;
+    if (!ResolveNumbers(rc, {args[0]}, numbers))
+        return false;
+    record += numbers + Field(text) + Field(windowClass) + Field(style);
+    numbers.clear();
+    if (!ResolveNumbers(rc, {args[1], args[2], args[3], args[4]}, numbers))
+        return false;
+    record += numbers;
+    return true;
+}
+
+// A dialog template: a first record "DIALOG", caption, style, x, y, width, height, then one
+// record per control.
+bool CompileDialog(Compiler& rc, Lexer& lexer, long id)
+{
+    std::vector<std::string> box = ReadArguments(lexer);
+    if (box.size() != 4)
+    {
+        rc.m_Error = "dialog " + std::to_string(id) + " needs x, y, width, height";
+        return false;
+    }
+    std::string caption, style, token;
+    for (;;)
+    {
+        if (!lexer.Next(token))
+        {
+            rc.m_Error = "dialog " + std::to_string(id) + " has no BEGIN";
+            return false;
+        }
+        if (IsBlockOpen(token))
+            break;
+        if (token == "CAPTION")
+        {
+            std::string quoted;
+            if (!lexer.Next(quoted) || !Unquote(quoted, caption))
+            {
+                rc.m_Error = "CAPTION needs a quoted text";
+                return false;
+            }
+        }
+        else if (token == "STYLE")
+            style = ReadArgument(lexer);
+        else if (token == "EXSTYLE" || token == "FONT")
+            ReadArguments(lexer);
+        else
+        {
+            rc.m_Error = "unknown dialog statement " + token;
+            return false;
+        }
+    }
+    std::string data = Field("DIALOG") + Field(caption) + Field(style);
+    if (!ResolveNumbers(rc, box, data))
+        return false;
+    data += k_ResourceRecordSeparator;
+    for (;;)
+    {
+        if (!lexer.Next(token))
+        {
+            rc.m_Error = "dialog " + std::to_string(id) + " has no END";
+            return false;
+        }
+        if (IsBlockClose(token))
+            break;
+        if (token != "CONTROL" && !IsTextStatement(token) && !IsPlainStatement(token))
+        {
+            rc.m_Error = "unknown control statement " + token;
+            return false;
+        }
+        std::string record;
+        if (!CompileControl(rc, token, ReadArguments(lexer), record))
+            return false;
+        data += record + k_ResourceRecordSeparator;
+    }
+    rc.m_Items.push_back({RT_DIALOG, id, data});
+    return true;
+}
+
+// Initialisation data of a dialog's controls: one record per control, its id and its text.
+bool CompileDialogInit(Compiler& rc, Lexer& lexer, long id)
+{
+    std::string token;
+    if (!lexer.Next(token) || !IsBlockOpen(token))
+    {
+        rc.m_Error = "DLGINIT " + std::to_string(id) + " needs BEGIN";
+        return false;
+    }
+    std::string data;
+    for (;;)
+    {
+        if (!lexer.Next(token))
+        {
+            rc.m_Error = "DLGINIT " + std::to_string(id) + " has no END";
+            return false;
+        }
+        if (IsBlockClose(token))
+            break;
+        long control = 0;
+        std::string comma, quoted, text;
+        if (!ResolveId(rc, token, control))
+            return false;
+        if (!lexer.Next(comma) || comma != "," || !lexer.Next(quoted) || !Unquote(quoted, text))
+        {
+            rc.m_Error = "DLGINIT entry " + token + " needs a comma and a quoted text";
+            return false;
+        }
+        while (!lexer.Peek().empty() && lexer.Peek()[0] == '"')
+        {
+            std::string more;
+            lexer.Next(quoted);
+            Unquote(quoted, more);
+            text += more;
+        }
+        data += Field(std::to_string(control)) + text + k_ResourceRecordSeparator;
+    }
+    rc.m_Items.push_back({RT_DLGINIT, id, data});
+    return true;
+}
+
 bool Compile(Compiler& rc, const fs::path& script)
 {
     std::string text;
@@ -238,7 +498,24 @@ bool Compile(Compiler& rc, const fs::path& script)
         if (!ResolveId(rc, token, id))
             return false;
         std::string kind, quoted, file;
-        if (!lexer.Next(kind) || !lexer.Next(quoted) || !Unquote(quoted, file))
+        if (!lexer.Next(kind))
+        {
+            rc.m_Error = "resource " + token + " needs a kind";
+            return false;
+        }
+        if (kind == "DIALOG" || kind == "DIALOGEX")
+        {
+            if (!CompileDialog(rc, lexer, id))
+                return false;
+            continue;
+        }
+        if (kind == "DLGINIT")
+        {
+            if (!CompileDialogInit(rc, lexer, id))
+                return false;
+            continue;
+        }
+        if (!lexer.Next(quoted) || !Unquote(quoted, file))
         {
             rc.m_Error = "resource " + token + " needs a kind and a quoted file name";
             return false;
