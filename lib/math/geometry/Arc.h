@@ -12,6 +12,8 @@
 #include "math/geometry/Unit.h"
 #include "rodude/ksutils/Result_T.h"
 
+#include <vector>
+
 namespace geom
 {
 // Terminology:
@@ -148,6 +150,43 @@ public:
     base::Result_T<Arc> GetSnapped(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
 
     // Relations to points, segments, circumferences, boxes and arcs
+    // Within a disc of radius accuracy around the start or the end.
+    bool IsEndPoint(const Point& point, const Unit& accuracy) const;
+    // In the angular sector seen from the centre, with a band of width
+    // accuracy along the tangent beyond each end.
+    bool IsInSweep(const Point& point, const Unit& accuracy) const;
+    bool IsOnArc(const Point& point, const Unit& accuracy) const;
+    // The closest point of the arc.
+    Point GetProjection(const Point& point) const;
+    // On the arc within the accuracy: half-way between the point and its projection.
+    base::Result_T<Point> GetProjection(const Point& point, const Unit& accuracy) const;
+    // Capped by the current distance; links run from the arc to the other shape.
+    Unit GetDistanceTo(const Point& point, const Unit& cur_distance) const;
+    Distance GetDistance(const Point& point, const Distance& cur_distance) const;
+    Distance GetDistance(const Segment& segment, const Distance& cur_distance) const;
+    Distance GetDistance(const Circumference& circumference, const Distance& cur_distance) const;
+    Distance GetDistance(const Arc& other, const Distance& cur_distance) const;
+    bool IntersectsWith(const Circumference& circumference, const Unit& accuracy) const;
+    bool IntersectsWith(const Segment& segment, const Unit& accuracy) const;
+    bool IntersectsWith(const Arc& other, const Unit& accuracy) const;
+    bool IntersectsWith(const Box& box, const Unit& accuracy) const;
+    // Zero-length segments at meeting points, a segment for a common straight piece.
+    base::IntersectionPair_T<Segment> GetIntersections(const Segment& segment,
+                                                       const Unit& accuracy) const;
+    // Point arcs at meeting points, arcs for common pieces.
+    base::IntersectionPair_T<Arc> GetIntersections(const Circumference& circumference,
+                                                   const Unit& accuracy) const;
+    base::IntersectionPair_T<Arc> GetIntersections(const Arc& other, const Unit& accuracy) const;
+    // Some stored point lies on the arc within the accuracy.
+    bool HasPointOnArc(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
+    // A stored arc equal to this one, or the reverse of one, within the accuracy.
+    base::Result_T<Arc> FindEqualIn(const RangeAvlTree<Arc>& tree, const Unit& accuracy) const;
+    // The pieces between the points that lie in the sweep, in travel order.
+    std::vector<Arc> Split(const std::vector<Point>& points) const;
+    // The pieces between the tree's points on the arc; unsuccessful when
+    // nothing cuts it.
+    base::Result_T<std::vector<Arc>> Split(const RangeAvlTree<Point>& tree,
+                                           const Unit& accuracy) const;
 
 private:
     // Steps after the chord's ends were snapped onto `snapped`.

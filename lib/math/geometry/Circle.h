@@ -50,6 +50,12 @@ public:
     Circle GetMirrored(const Line& line) const;
     // The radius scales by |factor|.
     Circle GetScaledAbout(const Point& center, double factor) const;
+    // The disc under the map that scales x and y apart about the centre,
+    // counter-clockwise: a circle, an ellipse of chords within the accuracy
+    // (not above 0: a default from the size), a segment there and back or a
+    // point. Built with the polygons (Polygon.cpp).
+    void GetScaledPolygon(Polygon& out, const Point& center, double x_scale, double y_scale,
+                          double accuracy) const;
 
 private:
     Point m_Center;
