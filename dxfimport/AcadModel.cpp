@@ -162,10 +162,11 @@ bool AcadModel::SetMinFeatureSize(double size)
 
 bool AcadModel::SetRoundingDecimals(std::int16_t decimals)
 {
-    if (decimals < 0)
+    const double scale = std::pow(10.0, decimals);
+    if (decimals < 0 || !std::isfinite(scale))
         return false;
     m_Decimals = decimals;
-    m_Scale = std::pow(10.0, decimals);
+    m_Scale = scale;
     return true;
 }
 
@@ -173,9 +174,12 @@ double AcadModel::Round(double x) const
 {
     if (!m_Rounding)
         return x;
-    if (x >= 0)
-        return std::trunc(x * m_Scale + 0.5) / m_Scale;
-    return std::trunc(x * m_Scale - 0.5) / m_Scale;
+    const double scaled = x * m_Scale;
+    if (!std::isfinite(scaled))
+        return x;
+    const double rounded =
+        x >= 0 ? std::trunc(scaled + 0.5) / m_Scale : std::trunc(scaled - 0.5) / m_Scale;
+    return std::isfinite(rounded) ? rounded : x;
 }
 
 void AcadModel::RoundPoint(geom::Point& point) const

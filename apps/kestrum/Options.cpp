@@ -1,21 +1,64 @@
 #include "Options.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace kestrum
 {
 const char* const k_Usage =
     "usage: kestrum [--kit-dir DIR] [--plugin FILE] [--debug] DRAWING\n"
-    "  Opens DRAWING (DXF or DWG) through the drawing-import plug-in and reports the outcome.\n"
-    "  --kit-dir DIR  folder of the drawing kit's data file adinit.dat\n"
-    "  --plugin FILE  the plug-in library to load\n"
-    "  --debug        show the libraries' debugger output on standard error\n";
+    "       kestrum import [OPTION...] DRAWING\n"
+    "  The first form opens DRAWING (DXF or DWG) through the drawing-import plug-in and reports\n"
+    "  the outcome. `import` imports it into a new design: every drawing layer that is on and\n"
+    "  thawed (or those named with --layer) goes to a design layer of its name, created of type\n"
+    "  signal when the design lacks it, and prints what was imported.\n"
+    "  --unit NAME        the unit of the drawing's coordinates (default millimeters); one of\n"
+    "                     nanometers microns millimeters centimeters meters kilometers\n"
+    "                     microinches mils inches feet yards miles\n"
+    "  --layer NAME       import this drawing layer (its displayed name); may be repeated\n"
+    "  --no-close         do not close nearly closed outlines\n"
+    "  --no-join          do not join paths end to end\n"
+    "  --defeature DIST   drop features smaller than DIST (drawing units, 0 to 999999999999)\n"
+    "  --round DIGITS     round coordinates to DIGITS decimals (0 to 99)\n"
+    "  --filled           closed polylines with a width become filled polygons\n"
+    "  --json FILE        write the design as JSON (coordinates in metres)\n"
+    "  --svg FILE         draw the design as an SVG picture\n"
+    "  Both forms:\n"
+    "  --kit-dir DIR      folder of the drawing kit's data file adinit.dat\n"
+    "  --plugin FILE      the plug-in library to load\n"
+    "  --debug            show the libraries' debugger output on standard error\n"
+    "  Exit status: 0 done, 1 no such file, 2 the drawing cannot be read, 3 the plug-in did not\n"
+    "  load, 4 the design or picture cannot be written, 64 a mistake on the command line.\n";
+
+namespace
+{
+bool ParseNumber(const std::string& text, double low, double high, double& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && at == end && std::isfinite(value) && value >= low && value <= high;
+}
+} // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
 {
     Options options;
     options.m_KitDirectory = KS_KIT_DIR;
     options.m_PluginPath = KS_PLUGIN_PATH;
+    ImportChoices& choices = options.m_Choices;
     bool haveDrawing = false;
-    for (std::size_t i = 0; i < args.size(); ++i)
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "import")
+    {
+        options.m_Import = true;
+        i = 1;
+    }
+    const auto fail = [&error](std::string why) -> std::optional<Options>
+    {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    for (; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h")
@@ -23,14 +66,43 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error.clear();
             return std::nullopt;
         }
-        if (arg == "--kit-dir" || arg == "--plugin")
+        const bool general = arg == "--kit-dir" || arg == "--plugin";
+        const bool valued = arg == "--unit" || arg == "--layer" || arg == "--defeature" ||
+                            arg == "--round" || arg == "--json" || arg == "--svg";
+        if (valued && !options.m_Import)
+            return fail(arg + " belongs to `kestrum import`");
+        if (general || valued)
         {
             if (i + 1 == args.size())
+                return fail(arg + " needs a value");
+            const std::string& value = args[++i];
+            double number = 0;
+            if (arg == "--kit-dir")
+                options.m_KitDirectory = value;
+            else if (arg == "--plugin")
+                options.m_PluginPath = value;
+            else if (arg == "--unit")
+                choices.m_Unit = value;
+            else if (arg == "--layer")
+                choices.m_Layers.push_back(value);
+            else if (arg == "--json")
+                choices.m_JsonPath = value;
+            else if (arg == "--svg")
+                choices.m_SvgPath = value;
+            else if (arg == "--defeature")
             {
-                error = arg + " needs a value";
-                return std::nullopt;
+                if (!ParseNumber(value, 0, 999999999999.0, number))
+                    return fail("--defeature needs a distance from 0 to 999999999999");
+                choices.m_Defeature = true;
+                choices.m_DefeatureDistance = number;
             }
-            (arg == "--kit-dir" ? options.m_KitDirectory : options.m_PluginPath) = args[++i];
+            else
+            {
+                if (!ParseNumber(value, 0, 99, number) || number != std::floor(number))
+                    return fail("--round needs a whole number of digits from 0 to 99");
+                choices.m_Round = true;
+                choices.m_RoundDigits = static_cast<int>(number);
+            }
             continue;
         }
         if (arg == "--debug")
@@ -38,11 +110,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.m_ShowDebugOutput = true;
             continue;
         }
-        if (arg.size() > 1 && arg[0] == '-' && arg != "--")
+        if (options.m_Import && (arg == "--no-close" || arg == "--no-join" || arg == "--filled"))
         {
-            error = "unknown option " + arg;
-            return std::nullopt;
+            (arg == "--no-close"  ? choices.m_AutoDetectClosed
+             : arg == "--no-join" ? choices.m_SelfStitch
+                                  : choices.m_FilledPolygons) = arg == "--filled";
+            continue;
         }
+        if (arg.size() > 1 && arg[0] == '-' && arg != "--")
+            return fail("unknown option " + arg);
         if (arg == "--")
         {
             if (i + 1 < args.size())
@@ -51,18 +127,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 break;
         }
         if (haveDrawing)
-        {
-            error = "one drawing at a time";
-            return std::nullopt;
-        }
+            return fail("one drawing at a time");
         options.m_Drawing = args[i];
         haveDrawing = true;
     }
     if (!haveDrawing)
-    {
-        error = "no drawing named";
-        return std::nullopt;
-    }
+        return fail("no drawing named");
     return options;
 }
 } // namespace kestrum

@@ -1,12 +1,19 @@
 #include "Session.h"
 
+#include "HostUnits.h"
+#include "dxfimport/IDXFBatchImport.h"
 #include "kscore/LongFileName.h"
+#include "kscore/Units.h"
+#include "ksframe/OrvaneCommand.h"
+
+#include <algorithm>
 
 namespace kestrum
 {
 Session::Session(const std::string& kitDirectory)
     : m_Application(kitDirectory), m_Context(m_Application)
 {
+    DefineHostUnits_G();
 }
 
 Session::~Session()
@@ -34,5 +41,68 @@ int Session::OpenDrawing(const std::string& file)
     // Byte for byte: the plug-in opens exactly the file named on the command line.
     return m_Translator->OpenDrawing(&m_Application.GetProject(), nullptr,
                                      LongFileName(AString(file)));
+}
+
+bool Session::Import(const ImportChoices& choices, ImportReport& report, std::string& error)
+{
+    auto* batch = dynamic_cast<IDXFBatchImport*>(m_Translator.get());
+    if (!batch)
+    {
+        error = "the plug-in cannot import without its sheet";
+        return false;
+    }
+    AString unit;
+    if (choices.m_Unit.empty())
+    {
+        const UnitDefinition* fallback = Units::GetDefaultUnitDef(Units::k_LengthType);
+        unit = fallback ? fallback->GetUnitString() : AString();
+    }
+    else
+        unit = AString::FromUtf8(choices.m_Unit);
+    std::vector<AString> known;
+    Units::GetTypeChoices(Units::k_LengthType, known, true);
+    if (std::find(known.begin(), known.end(), unit) == known.end())
+    {
+        error = "unknown unit \"" + choices.m_Unit + "\"";
+        return false;
+    }
+    report.m_UnitFactor = Units::ConvertToSI(1.0, Units::GetFullUnitType(unit, k_ImportUnitKind));
+
+    std::vector<DrawingLayerChoice> listed;
+    batch->ListLayers(listed);
+    std::vector<AString> names;
+    if (choices.m_Layers.empty())
+    {
+        for (const DrawingLayerChoice& layer : listed)
+            if (layer.m_Included)
+                names.push_back(layer.m_DisplayName);
+    }
+    for (const std::string& wanted : choices.m_Layers)
+    {
+        const AString name = AString::FromUtf8(wanted);
+        if (std::none_of(listed.begin(), listed.end(),
+                         [&name](const DrawingLayerChoice& layer)
+                         { return layer.m_DisplayName == name; }))
+        {
+            error = "the drawing has no layer \"" + wanted + "\"";
+            return false;
+        }
+        names.push_back(name);
+    }
+
+    const std::size_t messagesBefore = m_Application.GetMessages().GetMessages().size();
+    m_Design.SetObserver(
+        [&report](IOrvaneCommand*, const DesignChange& change)
+        {
+            if (const LayerAdded* added = std::get_if<LayerAdded>(&change))
+                report.m_CreatedLayers.push_back(added->m_Layer);
+        });
+    InitialReadCommand command;
+    batch->ImportLayers(&command, names, report.m_UnitFactor, choices.m_FilledPolygons,
+                        choices.m_AutoDetectClosed, choices.m_SelfStitch, choices.m_Defeature,
+                        choices.m_DefeatureDistance, choices.m_Round, choices.m_RoundDigits);
+    m_Design.SetObserver(nullptr);
+    report.m_Messages = m_Application.GetMessages().GetMessages().size() - messagesBefore;
+    return true;
 }
 } // namespace kestrum

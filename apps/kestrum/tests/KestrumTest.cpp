@@ -38,10 +38,7 @@ std::string ReadAll(const fs::path& path)
 class KestrumTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(m_Folder / "nokit");
-    }
+    void SetUp() override { fs::create_directories(m_Folder / "nokit"); }
 
     Outcome Run(std::vector<std::string> args)
     {
@@ -151,9 +148,14 @@ TEST_F(KestrumTest, CommandLineMistakes)
     {
         const Outcome o = Run(c.m_Args);
         EXPECT_EQ(c.m_Status, o.m_Status) << (c.m_Args.empty() ? "" : c.m_Args[0]);
-        EXPECT_NE(std::string::npos,
-                  (o.m_Out + o.m_Err).find(c.m_Status == 3 ? "kestrum: " : "usage: "))
-            << o.m_Err;
+        if (c.m_Status == 0)
+            EXPECT_EQ(0u, o.m_Out.find("usage: ")) << o.m_Out;
+        else
+        {
+            // One line that says what is wrong.
+            EXPECT_EQ(0u, o.m_Err.find("kestrum: ")) << o.m_Err;
+            EXPECT_EQ(1u, Count(o.m_Err, "\n")) << o.m_Err;
+        }
     }
 }
 } // namespace
