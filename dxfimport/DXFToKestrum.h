@@ -78,9 +78,15 @@ public:
     IDXFImportTarget* GetTarget() const { return m_Target; }
     IEditor* GetEditor() const { return m_Editor; }
     int GetImportMethod() const { return m_ImportMethod; }
+    // Keeps the method (0 Script, 1 Acis) and passes it on to the target.
+    void SetImportMethod(int method);
     bool IsUndoable() const { return m_Undoable; }
     IOrvaneCommand* GetCommand() const { return m_Command; }
     bool GetWritePolyWithWidthAsFilledPoly() const { return m_WritePolyWithWidthAsFilledPoly; }
+    void SetWritePolyWithWidthAsFilledPoly(bool filled)
+    {
+        m_WritePolyWithWidthAsFilledPoly = filled;
+    }
     AcadModel* GetModel() const { return m_Model; }
     const LongFileName& GetFileName() const { return m_FileName; }
     IProject* GetProject() const { return m_Project; }

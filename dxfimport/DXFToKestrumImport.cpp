@@ -255,14 +255,3 @@ int DXFToKestrum::ImportLayers(IOrvaneCommand* command, const std::vector<AStrin
     return ExecuteImport(command, selection, unitFactor, false, autoDetectClosed, selfStitch,
                          defeature, defeatureDistance, roundCoordinates, roundDigits);
 }
-
-bool DXFToKestrum::ImportFromScript(IProject*, IDesign*, ScriptArgInfo&)
-{
-    return false;
-}
-
-int DXFToKestrum::ImportInteractive(IProject*, IDesign*, const LongFileName&, bool)
-{
-    PostDesktopMessage(k_DXFMessageId, AString("Importing drawings is not available."));
-    return -2;
-}

@@ -29,6 +29,13 @@ public:
     // The command the next undo takes back; null when none.
     IOrvaneCommand* GetLastDone() const { return m_Done.empty() ? nullptr : m_Done.back().get(); }
 
+    // Deletes every command: before the plug-in that made them is unloaded.
+    void Clear()
+    {
+        m_Done.clear();
+        m_Undone.clear();
+    }
+
     void SetRecorder(Recorder recorder) { m_Recorder = std::move(recorder); }
 
 private:

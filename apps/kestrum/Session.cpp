@@ -18,6 +18,8 @@ Session::Session(const std::string& kitDirectory)
 
 Session::~Session()
 {
+    // The plug-in's commands are its code: they go while it is loaded.
+    m_Design.GetCommands().Clear();
     m_Translator.reset();
     m_Plugin.reset();
 }
