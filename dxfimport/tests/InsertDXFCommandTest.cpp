@@ -1,6 +1,6 @@
 // The undoable import command, its "ImportDXF" script arguments and their replay.
 #include "dxfimport/InsertDXFCommand.h"
-#include "FakeHost.h"
+#include "HostObjects.h"
 #include "dxfimport/DXFToKestrum.h"
 #include "kscore/Units.h"
 #include "kscore/testing/TempFolder.h"
@@ -64,15 +64,10 @@ Choices ChoicesOf(const InsertDXFCommand& c)
             c.GetImportMethod()};
 }
 
-class InsertDXFCommandTest : public ::testing::Test
+class InsertDXFCommandTest : public ::testing::Test, protected kstest::HostObjects
 {
 protected:
-    void SetUp() override
-    {
-        m_Design.m_Instance = &m_Instance;
-        m_Instance.m_Design = &m_Design;
-        m_Translator = std::make_unique<DXFToKestrum>(&m_Target, &m_Editor, &m_Context);
-    }
+    void SetUp() override { m_Translator = MakeTranslator(); }
 
     LayerSelectionMap TwoLayers() const
     {
@@ -110,13 +105,6 @@ protected:
         return m_Translator->ImportFromScript(&m_Project, &m_Design, argument);
     }
 
-    kstest::FakeApplication m_Application;
-    kstest::FakeContext m_Context{&m_Application};
-    kstest::FakeTarget m_Target;
-    kstest::FakeEditor m_Editor;
-    kstest::FakeProject m_Project;
-    kstest::FakeDesign m_Design;
-    kstest::FakeDesignInstance m_Instance;
     std::unique_ptr<DXFToKestrum> m_Translator;
 };
 
@@ -163,7 +151,7 @@ TEST_F(InsertDXFCommandTest, ReplayReproducesEveryOptionTheFileAndTheLayerMap)
     const std::unique_ptr<InsertDXFCommand> recorded = Build(Fixture("command_layers.dxf"));
     const io::CBlock options = Options(*recorded);
     // A fresh translator: only the script carries the choices.
-    m_Translator = std::make_unique<DXFToKestrum>(&m_Target, &m_Editor, &m_Context);
+    m_Translator = MakeTranslator();
     ASSERT_TRUE(Replay(options));
     ASSERT_EQ(1u, m_Target.m_Commands.size());
     const InsertDXFCommand& replayed = *m_Target.m_Commands[0];
@@ -224,7 +212,7 @@ TEST_F(InsertDXFCommandTest, KeysFromTheFirstUnreadableOneOnKeepTheirDefaults)
         m_Target.m_Commands.clear();
         io::CBlock options = Options(*Build(file));
         row.m_Spoil(options);
-        m_Translator = std::make_unique<DXFToKestrum>(&m_Target, &m_Editor, &m_Context);
+        m_Translator = MakeTranslator();
         ASSERT_TRUE(Replay(options));
         ASSERT_EQ(1u, m_Target.m_Commands.size());
         const InsertDXFCommand& replayed = *m_Target.m_Commands[0];

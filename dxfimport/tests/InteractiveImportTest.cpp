@@ -1,6 +1,6 @@
 // The interactive import: the sheet filled from the drawing and the design, played through the
 // scripted front end, and what OK and Cancel hand to the host.
-#include "FakeHost.h"
+#include "HostObjects.h"
 #include "afx/ScriptFrontEnd.h"
 #include "dxfimport/DXFToKestrum.h"
 #include "dxfimport/InsertDXFCommand.h"
@@ -15,7 +15,7 @@ LongFileName Fixture(const char* name)
     return LongFileName(AString(std::string(KS_TEST_DATA_DIR) + "/" + name));
 }
 
-class InteractiveImportTest : public ::testing::Test
+class InteractiveImportTest : public ::testing::Test, protected kstest::HostObjects
 {
 protected:
     void SetUp() override
@@ -28,9 +28,7 @@ protected:
         // The design has a ground layer named like one of the drawing's.
         m_Target.m_Layers.m_Names = {AString("Ground")};
         m_Target.m_Layers.m_Layers[AString("Ground")].m_LayerType = 3;
-        m_Design.m_Instance = &m_Instance;
-        m_Instance.m_Design = &m_Design;
-        m_Translator = std::make_unique<DXFToKestrum>(&m_Target, &m_Editor, &m_Context);
+        m_Translator = MakeTranslator();
     }
     void TearDown() override
     {
@@ -56,13 +54,6 @@ protected:
 
     CScriptFrontEnd m_Script;
     CFrontEnd* m_Previous = nullptr;
-    kstest::FakeApplication m_Application;
-    kstest::FakeContext m_Context{&m_Application};
-    kstest::FakeTarget m_Target;
-    kstest::FakeEditor m_Editor;
-    kstest::FakeProject m_Project;
-    kstest::FakeDesign m_Design;
-    kstest::FakeDesignInstance m_Instance;
     std::unique_ptr<DXFToKestrum> m_Translator;
 };
 
