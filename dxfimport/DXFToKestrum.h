@@ -2,22 +2,11 @@
 // reports every problem to the user.
 #pragma once
 
+#include "ConvertedObjects.h"
 #include "DXFHostInterfaces.h"
 #include "IDXFBatchImport.h"
 #include "IDXFToKestrum.h"
 #include "math/geometry/Box.h"
-
-#include <map>
-
-namespace geom
-{
-class BaseGeom;
-}
-
-// The result maps of one layer's conversion: each object's width and drawing layer name, by the
-// object's address.
-using GeomWidthMap = std::map<geom::BaseGeom*, double>;
-using GeomLayerMap = std::map<geom::BaseGeom*, AString>;
 
 // The view box the import asks the host to show: x and y minimum, then maximum.
 struct ImportViewBox
@@ -65,8 +54,8 @@ public:
     // Hands one layer's objects to the target, each scaled by the unit factor about the origin,
     // on the host layer its mapping names (by source name; objects of no mapping or of a missing
     // host layer are not handed over). `layerBox` becomes the box of what was handed over.
-    bool EmitShapes(const GeomWidthMap& widths, double unitFactor, geom::Box& layerBox,
-                    const GeomLayerMap& layerNames, const LayerSelectionMap& selection,
+    bool EmitShapes(const ObjectWidthMap& widths, double unitFactor, geom::Box& layerBox,
+                    const ObjectLayerMap& layerNames, const LayerSelectionMap& selection,
                     IDXFImportLayers* hostLayers);
 
     // Posts one message to the user. A translator without a host context posts nothing.
@@ -94,7 +83,7 @@ public:
 
 private:
     // The drawing object's conversion of one source layer into the maps; false when it failed.
-    bool TranslateLayer(const AString& source, GeomWidthMap& widths, GeomLayerMap& layerNames,
+    bool TranslateLayer(const AString& source, ObjectWidthMap& widths, ObjectLayerMap& layerNames,
                         const LayerSelectionMap& selection);
     // The display name of a drawing layer name, decoded through the drawing's code page.
     AString DisplayName(const AString& name) const;

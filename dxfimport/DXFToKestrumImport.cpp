@@ -40,13 +40,10 @@ const LayerSelectionInfo* FindBySource(const LayerSelectionMap& selection, const
     return nullptr;
 }
 
-void DeleteObjects(GeomWidthMap& widths, GeomLayerMap& layerNames)
+// The layer's objects go, also when its conversion failed.
+void DeleteObjects(ObjectWidthMap& widths, ObjectLayerMap& layerNames)
 {
-    for (const auto& [object, width] : widths)
-    {
-        layerNames.erase(object);
-        delete object;
-    }
+    DeleteConvertedObjects_G(widths.begin(), widths.end(), layerNames);
     widths.clear();
     layerNames.clear();
 }
@@ -117,8 +114,8 @@ int DXFToKestrum::ExecuteImport(IOrvaneCommand* command, const LayerSelectionMap
         if (!record.GetImport() || !m_Model || !hostLayers ||
             !hostLayers->FindLayer(record.GetDest()))
             continue;
-        GeomWidthMap widths;
-        GeomLayerMap layerNames;
+        ObjectWidthMap widths;
+        ObjectLayerMap layerNames;
         if (TranslateLayer(record.GetSource(), widths, layerNames, layers))
         {
             geom::Box layerBox;
@@ -143,15 +140,16 @@ int DXFToKestrum::ExecuteImport(IOrvaneCommand* command, const LayerSelectionMap
     return 0;
 }
 
-bool DXFToKestrum::EmitShapes(const GeomWidthMap& widths, double unitFactor, geom::Box& layerBox,
-                              const GeomLayerMap& layerNames, const LayerSelectionMap& selection,
+bool DXFToKestrum::EmitShapes(const ObjectWidthMap& widths, double unitFactor, geom::Box& layerBox,
+                              const ObjectLayerMap& layerNames, const LayerSelectionMap& selection,
                               IDXFImportLayers* hostLayers)
 {
     layerBox = geom::Box();
     const geom::Point origin(0, 0);
-    for (const auto& [object, width] : widths)
+    for (const auto& [converted, width] : widths)
     {
-        const auto named = layerNames.find(object);
+        const geom::BaseGeom* object = converted.m_Object;
+        const auto named = layerNames.find(converted);
         AString layerName = named != layerNames.end() ? named->second : AString();
         if (layerName.IsEmpty())
             layerName = k_DefaultLayerName;
@@ -198,11 +196,12 @@ bool DXFToKestrum::EmitShapes(const GeomWidthMap& widths, double unitFactor, geo
     return true;
 }
 
-bool DXFToKestrum::TranslateLayer(const AString&, GeomWidthMap&, GeomLayerMap&,
-                                  const LayerSelectionMap&)
+bool DXFToKestrum::TranslateLayer(const AString& source, ObjectWidthMap& widths,
+                                  ObjectLayerMap& layerNames, const LayerSelectionMap& selection)
 {
-    // The entity conversion is not in this build: a layer converts into nothing.
-    return true;
+    int count = 0;
+    return m_Model->TranslateLayer(source, widths, count, m_WritePolyWithWidthAsFilledPoly,
+                                   layerNames, selection);
 }
 
 AString DXFToKestrum::DisplayName(const AString& name) const

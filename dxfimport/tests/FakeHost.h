@@ -39,8 +39,11 @@ public:
                             message.GetHelpContext(), message.GetProject(),
                             message.GetElementType(), message.GetArgCount(),
                             message.GetText().ToUtf8(), AfxGetResourceHandle()});
+        if (m_Events)
+            m_Events->push_back("message");
     }
     std::vector<PostedMessage> m_Posted;
+    std::vector<std::string>* m_Events = nullptr; // "message" for each post, when set
 };
 
 class FakeDesktop : public IDesktop

@@ -1,5 +1,6 @@
 // The import's execution: clean-up switches, missing layers, the hand-over of converted objects
 // scaled to the host's units, routing by layer mapping, and the view box.
+#include "EzdxfDrawing.h"
 #include "FakeHost.h"
 #include "dxfimport/AcadModel.h"
 #include "dxfimport/DXFToKestrum.h"
@@ -210,16 +211,16 @@ class EmitShapesTest : public ImportExecutionTest
 protected:
     geom::BaseGeom* Keep(std::unique_ptr<geom::BaseGeom> object, double width, const char* layer)
     {
-        geom::BaseGeom* kept = object.get();
+        const ConvertedObject kept{m_Objects.size(), object.get()};
         m_Objects.push_back(std::move(object));
         m_Widths[kept] = width;
         m_LayerNames[kept] = AString(layer);
-        return kept;
+        return kept.m_Object;
     }
 
     std::vector<std::unique_ptr<geom::BaseGeom>> m_Objects;
-    GeomWidthMap m_Widths;
-    GeomLayerMap m_LayerNames;
+    ObjectWidthMap m_Widths;
+    ObjectLayerMap m_LayerNames;
 };
 
 TEST_F(EmitShapesTest, ObjectsReachTheirLayersScaledByTheUnitFactor)
@@ -286,5 +287,58 @@ TEST_F(EmitShapesTest, ObjectsReachTheirLayersScaledByTheUnitFactor)
     // The objects themselves are not changed.
     EXPECT_EQ(boxesBefore[0], m_Objects[0]->GetBBox());
     EXPECT_EQ(boxesBefore[1], m_Objects[1]->GetBBox());
+}
+TEST_F(ImportExecutionTest, MillimetresReachTheHostInMetresAndWarningsFollowTheShapes)
+{
+    if (!dxftest::EzdxfDrawing::Available())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const dxftest::EzdxfDrawing drawing(R"(
+msp.add_region(dxfattribs={'layer': 'Copper'})
+msp.add_lwpolyline([(0, 0), (10, 0), (10, 5)], dxfattribs={'layer': 'Copper', 'const_width': 0.2})
+msp.add_lwpolyline([(20, 0), (30, 0), (30, 5), (20, 5)], close=True,
+                   dxfattribs={'layer': 'Copper', 'const_width': 0.2})
+msp.add_region(dxfattribs={'layer': 'Copper'})
+msp.add_circle((0, 0), 1, dxfattribs={'layer': 'Other'})
+)");
+    ASSERT_TRUE(drawing.IsWritten());
+    ASSERT_EQ(0, m_Translator->OpenDrawing(&m_Context.m_Project, &m_Design,
+                                           LongFileName(AString(drawing.Path()))));
+    m_Application.m_Messages.m_Events = &m_Target.m_Events;
+    // The batch entry: Copper only, closed wide polylines filled.
+    EXPECT_EQ(0, m_Translator->ImportLayers(&m_Command, {AString("Copper")}, 0.001, true, true,
+                                            true, false, 0.0, false, 4));
+
+    EXPECT_EQ((std::vector<std::string>{"layer", "shape", "shape", "message", "message", "zoom"}),
+              m_Target.m_Events);
+    ASSERT_EQ(1u, m_Target.m_Created.size());
+    EXPECT_EQ(AString("Copper"), m_Target.m_Created[0].m_Name);
+    EXPECT_EQ(0, m_Target.m_Created[0].m_LayerType) << "signal";
+    ASSERT_EQ(2u, m_Target.m_Added.size());
+    std::map<int, const kstest::AddedShape*> byKind;
+    for (const kstest::AddedShape& added : m_Target.m_Added)
+    {
+        byKind[added.m_Kind] = &added;
+        EXPECT_EQ(&m_Command, added.m_Command);
+        EXPECT_EQ(AString("Copper"), added.m_Layer);
+    }
+    const kstest::AddedShape& trace = *byKind.at(geom::k_PathGeomType);
+    ASSERT_EQ(3u, trace.m_Vertices.size());
+    for (const StyledVertex& v : trace.m_Vertices)
+    {
+        EXPECT_DOUBLE_EQ(0.0002, v.mStartWidth);
+        EXPECT_DOUBLE_EQ(0.0002, v.mEndWidth);
+    }
+    const kstest::AddedShape& filled = *byKind.at(geom::k_PolygonGeomType);
+    EXPECT_DOUBLE_EQ(0.0002, filled.m_Width);
+    EXPECT_NEAR(50e-6, filled.m_Area, 1e-15);
+    ASSERT_EQ(2u, m_Application.m_Messages.m_Posted.size());
+    for (const kstest::PostedMessage& posted : m_Application.m_Messages.m_Posted)
+        EXPECT_EQ(k_DXFMessageId, posted.m_Id);
+    // The layer's box (the trace with its width, the filled rectangle) grown and squared.
+    const geom::Box box = geom::Box::FromCorners(-0.0001, -0.0001, 0.03, 0.0051);
+    const ImportViewBox view = GrowViewBox_G(ImportViewBox(), box);
+    ASSERT_EQ(1u, m_Target.m_Zooms.size());
+    EXPECT_EQ((std::vector<double>{view.m_XMin, view.m_YMin, view.m_XMax, view.m_YMax, 1}),
+              m_Target.m_Zooms[0]);
 }
 } // namespace
