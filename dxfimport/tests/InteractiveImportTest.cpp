@@ -149,4 +149,34 @@ TEST_F(InteractiveImportTest, MissingDrawingShowsNoSheet)
     EXPECT_TRUE(m_Target.m_Commands.empty());
 }
 
+// A closed LWPOLYLINE 10 by 10 of width 0.3 on "Copper": a filled polygon exactly when the box
+// is ticked, whether the import runs as a command or at once.
+TEST_F(InteractiveImportTest, WideClosedPolylineIsFilledExactlyWhenTicked)
+{
+    for (const bool undoable : {false, true})
+        for (const bool ticked : {false, true})
+        {
+            SCOPED_TRACE(std::string(undoable ? "undoable" : "at_once") +
+                         (ticked ? "_ticked" : "_unticked"));
+            m_Target.m_Added.clear();
+            m_Target.m_Commands.clear();
+            ASSERT_EQ(0, Import(ticked ? "page 1\nclick 219\nok" : "ok", undoable));
+            EXPECT_EQ(undoable ? 1u : 0u, m_Target.m_Commands.size());
+            std::vector<const kstest::AddedShape*> copper;
+            for (const kstest::AddedShape& shape : m_Target.m_Added)
+                if (shape.m_Layer == AString("Copper"))
+                    copper.push_back(&shape);
+            ASSERT_EQ(1u, copper.size());
+            // In inches, the host's default unit.
+            const double side = 10 * 0.0254;
+            if (ticked)
+            {
+                EXPECT_EQ(7, copper[0]->m_Kind);
+                EXPECT_DOUBLE_EQ(0.3 * 0.0254, copper[0]->m_Width);
+                EXPECT_NEAR(side * side, copper[0]->m_Area, 1e-12);
+            }
+            else
+                EXPECT_EQ(4, copper[0]->m_Kind);
+        }
+}
 } // namespace
