@@ -92,3 +92,19 @@ bool DXFToKestrum::ImportFromScript(IProject* project, IDesign* design, ScriptAr
     return ImportDXFFromScript_G(project, EditorInstanceOf(design), m_Editor, this, m_Target,
                                  argument);
 }
+
+bool DXFToKestrum::SubmitLayers(const std::vector<AString>& displayNames, double unitFactor,
+                                bool filledPolygons, bool autoDetectClosed, bool selfStitch,
+                                bool defeature, double defeatureDistance, bool roundCoordinates,
+                                int roundDigits)
+{
+    if (!m_Model)
+        return false;
+    const LayerSelectionMap selection = BatchSelection(displayNames);
+    m_WritePolyWithWidthAsFilledPoly = filledPolygons;
+    m_Target->ExecuteCommand(
+        new InsertDXFCommand(m_Project, EditorInstanceOf(m_Design), m_Editor, this, m_FileName,
+                             selection, unitFactor, false, autoDetectClosed, selfStitch, defeature,
+                             defeatureDistance, roundCoordinates, roundDigits));
+    return true;
+}

@@ -6,9 +6,12 @@ bool CommandStack::Execute(std::unique_ptr<IOrvaneCommand> command)
 {
     if (!command)
         return false;
+    IOrvaneCommand* const outer = m_Running;
+    m_Running = command.get();
     bool done = command->PreDoIt();
     done = done && command->DoIt();
     command->PostDoIt();
+    m_Running = outer;
     if (!done)
     {
         // What the failed step changed is taken back, so the design is as before.

@@ -36,6 +36,9 @@ public:
         m_Undone.clear();
     }
 
+    // The command whose do step runs now; null between commands.
+    IOrvaneCommand* GetRunning() const { return m_Running; }
+
     void SetRecorder(Recorder recorder) { m_Recorder = std::move(recorder); }
 
 private:
@@ -48,5 +51,6 @@ private:
     std::vector<std::unique_ptr<IOrvaneCommand>> m_Done;
     std::vector<std::unique_ptr<IOrvaneCommand>> m_Undone; // the last undone last
     Recorder m_Recorder;
+    IOrvaneCommand* m_Running = nullptr;
 };
 } // namespace kestrum

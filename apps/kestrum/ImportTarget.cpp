@@ -58,8 +58,10 @@ void ImportTarget::CreateLayer(IOrvaneCommand* command, const AString& name, int
 
 void ImportTarget::ZoomToBox(double xMin, double yMin, double xMax, double yMax, int)
 {
-    m_Design.SetView(nullptr, ViewBox{xMin, yMin, xMax, yMax});
+    // The view is asked for without a command: it belongs to the command running, if any.
+    m_Design.SetView(m_Design.GetCommands().GetRunning(), ViewBox{xMin, yMin, xMax, yMax});
 }
+
 void ImportTarget::ExecuteCommand(InsertDXFCommand* command)
 {
     m_Design.GetCommands().Execute(std::unique_ptr<IOrvaneCommand>(command));
