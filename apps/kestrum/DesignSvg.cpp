@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace kestrum
 {
@@ -102,8 +103,9 @@ void Draw(std::ostream& out, const CircleShape& circle)
         << Outline(circle.m_Width) << "/>\n";
 }
 
-// Runs of pieces of one width become one stroked SVG path, so their joints are joined.
-void Draw(std::ostream& out, const PathShape& path)
+// Runs of pieces of one width become one stroked SVG path, so their joints are joined. A path
+// of width 0 is drawn `hairline` wide.
+void Draw(std::ostream& out, const PathShape& path, double hairline)
 {
     const std::vector<StyledVertex>& v = path.m_Vertices;
     if (v.size() < 2)
@@ -116,10 +118,7 @@ void Draw(std::ostream& out, const PathShape& path)
         if (d.empty())
             return;
         out << "<path fill=\"none\" stroke-linejoin=\"round\" stroke-linecap=\"" << cap << "\"";
-        if (runWidth > 0)
-            out << " stroke-width=\"" << Number(runWidth) << "\"";
-        else
-            out << " stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"";
+        out << " stroke-width=\"" << Number(runWidth > 0 ? runWidth : hairline) << "\"";
         out << " d=\"" << d << "\"/>\n";
         d.clear();
     };
@@ -147,6 +146,8 @@ std::string DesignToSvg_G(const Design& design)
     const double w = view.m_XMax - view.m_XMin;
     const double h = view.m_YMax - view.m_YMin;
     const double scale = k_PictureSize / std::max(w, h);
+    // One pixel of the picture.
+    const double hairline = 1 / scale;
     std::ostringstream out;
     // y points up: the picture is drawn in the design's coordinates and flipped as a whole.
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -162,7 +163,15 @@ std::string DesignToSvg_G(const Design& design)
         out << "<g data-layer=\"" << Escaped(layer->GetName().ToUtf8()) << "\" fill=\"" << colour
             << "\" stroke=\"" << colour << "\">\n";
         for (const Shape& shape : layer->GetShapes())
-            std::visit([&out](const auto& g) { Draw(out, g); }, shape.m_Geometry);
+            std::visit(
+                [&out, hairline](const auto& g)
+                {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, PathShape>)
+                        Draw(out, g, hairline);
+                    else
+                        Draw(out, g);
+                },
+                shape.m_Geometry);
         out << "</g>\n";
     }
     out << "</g>\n</svg>\n";
