@@ -22,7 +22,7 @@ public:
     // Runs the shell command in a 100 x 30 UTF-8 terminal; the terminal stays a minute after
     // the command ends, so that its last screen can be read.
     TmuxTerminal(const std::string& name, const std::string& command)
-        : m_Socket(name + "_" + std::to_string(::getpid()))
+        : m_Socket(name + "_" + std::to_string(::getpid()) + "_" + std::to_string(NextNumber()))
     {
         Tmux("new-session -d -x 100 -y 30 \"env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + command +
              "; sleep 60\"");
@@ -51,6 +51,12 @@ public:
     }
 
 private:
+    // A server of its own for each terminal: one being killed may still hold its socket.
+    static int NextNumber()
+    {
+        static int number = 0;
+        return ++number;
+    }
     static std::string Output(const std::string& command)
     {
         std::string text;
