@@ -268,4 +268,43 @@ TEST_F(CommandTest, InteractiveImportInTheTerminal)
     }
 }
 
+TEST_F(CommandTest, ScriptFileKeepsEveryKindOfArgumentInOrder)
+{
+    io::CBlock options("options");
+    options.SetDouble("Scale", 0.5);
+    kestrum::Script script;
+    script.Add({"Place",
+                {ScriptArgInfo(options), ScriptArgInfo(ScriptArgInfo::Value(AString("x"))),
+                 ScriptArgInfo(ScriptArgInfo::Value(3)), ScriptArgInfo(ScriptArgInfo::Value(true)),
+                 ScriptArgInfo(ScriptArgInfo::Value(2.5))}});
+    script.Add({kestrum::Script::k_Undo, {}});
+    std::string error;
+    ASSERT_TRUE(script.Save(Path("kinds.json"), error)) << error;
+    kestrum::Script read;
+    ASSERT_TRUE(read.Load(Path("kinds.json"), error)) << error;
+    ASSERT_EQ(2u, read.GetCommands().size());
+    const kestrum::ScriptCommand& place = read.GetCommands()[0];
+    EXPECT_EQ(AString("Place"), place.m_Name);
+    ASSERT_EQ(5u, place.m_Args.size());
+    io::CBlock block;
+    ASSERT_TRUE(place.m_Args[0].ExportVariant(block, false));
+    EXPECT_EQ(AString("options"), block.GetName());
+    const auto* text = std::get_if<AString>(&place.m_Args[1].GetValue());
+    const auto* number = std::get_if<int>(&place.m_Args[2].GetValue());
+    const auto* flag = std::get_if<bool>(&place.m_Args[3].GetValue());
+    const auto* real = std::get_if<double>(&place.m_Args[4].GetValue());
+    ASSERT_TRUE(text && number && flag && real);
+    EXPECT_EQ(AString("x"), *text);
+    EXPECT_EQ(3, *number);
+    EXPECT_TRUE(*flag);
+    EXPECT_EQ(2.5, *real);
+    EXPECT_EQ(kestrum::Script::k_Undo, read.GetCommands()[1].m_Name);
+    EXPECT_TRUE(read.GetCommands()[1].m_Args.empty());
+
+    // Two block arguments of one name would read back as one.
+    kestrum::Script twice;
+    twice.Add({"Place", {ScriptArgInfo(options), ScriptArgInfo(options)}});
+    EXPECT_FALSE(twice.Save(Path("twice.json"), error));
+    EXPECT_NE(std::string::npos, error.find("two arguments named \"options\"")) << error;
+}
 } // namespace
