@@ -4,6 +4,7 @@
 // 10^5 segments, with the ratio of the two times (about 10 when joining grows like n log n).
 #include "dxfimport/AcadModel.h"
 #include "dxfimport/LayerSelectionInfo.h"
+#include "dxfimport/tests/FullScanJoin.h"
 #include "math/geometry/GeomObjects.h"
 
 #include <benchmark/benchmark.h>
@@ -147,6 +148,44 @@ std::vector<geom::Path> Segments(bool squares, int n)
     return segments;
 }
 
+// The segments as the walk enters them, in their order, on one layer.
+void EnterSegments(const std::vector<geom::Path>& segments, ObjectWidthMap& widths,
+                   ObjectLayerMap& layers)
+{
+    std::uint64_t ordinal = 0;
+    for (const geom::Path& segment : segments)
+    {
+        const ConvertedObject key{ordinal++, new geom::PathObject(segment)};
+        widths.emplace_hint(widths.end(), key, 0.0);
+        layers.emplace_hint(layers.end(), key, AString("Copper"));
+    }
+}
+
+// What the joining took before the index of ends: the plain scan from the working map's first
+// entry after every join.
+void BM_JoinPathsFullScan(benchmark::State& state, bool squares)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<geom::Path> segments = Segments(squares, n);
+    ObjectWidthMap widths;
+    ObjectLayerMap layers;
+    EnterSegments(segments, widths, layers);
+    std::size_t results = 0;
+    for (auto _ : state)
+        results = dxftest::FullScanJoin_G(widths, layers, 1e-6).size();
+    state.counters["results"] = static_cast<double>(results);
+    state.SetItemsProcessed(state.iterations() * n);
+    DeleteConvertedObjects_G(widths.begin(), widths.end(), layers);
+}
+BENCHMARK_CAPTURE(BM_JoinPathsFullScan, squares, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_JoinPathsFullScan, chain, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_JoinPaths(benchmark::State& state, bool squares)
 {
     static std::map<std::pair<bool, int>, double> s_Seconds;
@@ -160,13 +199,7 @@ void BM_JoinPaths(benchmark::State& state, bool squares)
     {
         ObjectWidthMap widths;
         ObjectLayerMap layers;
-        std::uint64_t ordinal = 0;
-        for (const geom::Path& segment : segments)
-        {
-            const ConvertedObject key{ordinal++, new geom::PathObject(segment)};
-            widths.emplace_hint(widths.end(), key, 0.0);
-            layers.emplace_hint(layers.end(), key, AString("Copper"));
-        }
+        EnterSegments(segments, widths, layers);
         const auto start = std::chrono::steady_clock::now();
         model.JoinPaths(widths, layers, false);
         const double seconds =
@@ -187,11 +220,13 @@ void BM_JoinPaths(benchmark::State& state, bool squares)
 BENCHMARK_CAPTURE(BM_JoinPaths, squares, true)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_JoinPaths, chain, false)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace

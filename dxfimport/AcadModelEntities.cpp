@@ -133,16 +133,16 @@ std::unique_ptr<geom::BaseGeom> AcadModel::ConvertArc(const OdtEntityHeader& hea
     const double r = arc.radius;
     if (r * sweep < m_SizeTolerance || (m_MinFeature && r * sweep < m_MinFeatureSize))
         return nullptr;
-    geom::Point center(arc.pt0[0], arc.pt0[1]);
+    const geom::Point center(arc.pt0[0], arc.pt0[1]);
     geom::Point start =
         center + geom::Vector(r * std::cos(arc.startangle), r * std::sin(arc.startangle));
     geom::Point end = center + geom::Vector(r * std::cos(arc.endangle), r * std::sin(arc.endangle));
     geom::Unit height = geom::Arc(geom::Segment(start, end), geom::k_CCW, center).GetHeight();
     if (IsMirrored(header))
     {
+        // The centre goes with the ends; the negated height turns the arc clockwise.
         start.m_X = -start.m_X;
         end.m_X = -end.m_X;
-        center.m_X = -center.m_X;
         height = -height;
     }
     RoundPoint(start);

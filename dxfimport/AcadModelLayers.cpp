@@ -30,25 +30,28 @@ const geom::Path& PathOf(const ConvertedObject& key)
 class PathEndIndex
 {
 public:
+    // A path with its entries in both maps, which stay valid while it is in the working map.
     struct Candidate
     {
-        ConvertedObject m_Key;
-        double m_Width;
-        const AString* m_Layer; // the layer map's entry, or null
-        bool m_Alive;           // still in the working map
+        ObjectWidthMap::iterator m_Entry;
+        ObjectLayerMap::iterator m_LayerEntry; // the layer map's end when it has none
+        bool m_Alive;                          // still in the working map
     };
 
-    PathEndIndex(const ObjectWidthMap& widths, const ObjectLayerMap& layers, double distance)
+    // Empty while not `enabled`.
+    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, double distance, bool enabled)
         : m_CellSize(2 * distance)
     {
-        for (const auto& [key, width] : widths)
+        for (auto entry = widths.begin(); enabled && entry != widths.end(); ++entry)
         {
-            if (!IsPath(key) || PathOf(key).empty())
+            const ConvertedObject& key = entry->first;
+            if (!IsPath(key))
                 continue;
-            const auto layer = layers.find(key);
             const auto id = static_cast<std::uint32_t>(m_Paths.size());
-            m_Ids.emplace(key.m_Object, id);
-            m_Paths.push_back({key, width, layer != layers.end() ? &layer->second : nullptr, true});
+            m_Paths.push_back({entry, layers.find(key), true});
+            // An empty path keeps its number, so that numbers follow the map, but has no ends.
+            if (PathOf(key).empty())
+                continue;
             m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id});
             m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id});
         }
@@ -64,12 +67,16 @@ public:
         }
     }
 
-    // Marks the object as gone from the working map.
-    void Remove(const geom::BaseGeom* object)
+    // Marks the path as gone from the working map.
+    void Remove(std::uint32_t id) { m_Paths[id].m_Alive = false; }
+    // Marks the working map's first path as gone: the first one still alive, since both keep
+    // map order.
+    void RemoveFirst()
     {
-        const auto id = m_Ids.find(object);
-        if (id != m_Ids.end())
-            m_Paths[id->second].m_Alive = false;
+        while (m_First < m_Paths.size() && !m_Paths[m_First].m_Alive)
+            ++m_First;
+        if (m_First < m_Paths.size())
+            m_Paths[m_First].m_Alive = false;
     }
 
     // The numbers of the paths with an end in the cells around the point; repeats are left to
@@ -123,7 +130,7 @@ private:
 
     double m_CellSize;
     std::vector<Candidate> m_Paths;
-    std::unordered_map<const geom::BaseGeom*, std::uint32_t> m_Ids;
+    std::size_t m_First = 0; // no path before it is alive
     std::vector<End> m_Ends;
     // Each occupied cell's run of m_Ends.
     std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
@@ -293,16 +300,18 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     const geom::Unit t(m_SizeTolerance);
     // No two ends lie closer than a distance that is not above 0: nothing can join.
     const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
-    PathEndIndex index(canJoin ? widths : ObjectWidthMap(), layers, m_SizeTolerance);
+    PathEndIndex index(widths, layers, m_SizeTolerance, canJoin);
     ObjectWidthMap kept;
     ObjectWidthMap consumed;
     geom::Path current;
     double w = 0;
     AString name;
     std::vector<std::uint32_t> near;
+    // The paths joined onto the current one besides its first, which is in `consumed`.
+    std::vector<std::pair<geom::BaseGeom*, ObjectLayerMap::iterator>> joinedPieces;
     while (TakeNextPath_G(widths, kept, consumed, layers, current, w, name))
     {
-        index.Remove(consumed.begin()->first.m_Object);
+        index.RemoveFirst();
         // The paths that would be met first by a scan of the working map from its first
         // entry: every other path has no end within t of the current path's, so it cannot
         // join, and the scan would pass it over.
@@ -319,15 +328,19 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
             for (const std::uint32_t id : near)
             {
                 const PathEndIndex::Candidate& candidate = index[id];
-                if (!candidate.m_Layer || candidate.m_Layer->IsEmpty() ||
-                    candidate.m_Layer->CompareNoCase(name) != 0 ||
-                    !base::AreEqual_G(candidate.m_Width, w, m_SizeTolerance, 0))
+                const ConvertedObject& key = candidate.m_Entry->first;
+                if (candidate.m_LayerEntry == layers.end() ||
+                    candidate.m_LayerEntry->second.IsEmpty() ||
+                    candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
+                    !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
                     continue;
-                geom::Path piece(PathOf(candidate.m_Key));
+                geom::Path piece(PathOf(key));
                 if (!JoinAtEnds(current, piece, t))
                     continue;
-                consumed.insert(widths.extract(candidate.m_Key));
-                index.Remove(candidate.m_Key.m_Object);
+                // Kept by their entries, which spares the maps' searches of a consumed map.
+                joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
+                widths.erase(candidate.m_Entry);
+                index.Remove(id);
                 joined = true;
                 closed = current.IsClosed(t);
                 break;
@@ -353,6 +366,13 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
         layers.emplace(key, name);
         DeleteConvertedObjects_G(consumed.begin(), consumed.end(), layers);
         consumed.clear();
+        for (const auto& [piece, layer] : joinedPieces)
+        {
+            if (layer != layers.end())
+                layers.erase(layer);
+            delete piece;
+        }
+        joinedPieces.clear();
     }
     widths = std::move(kept);
 }

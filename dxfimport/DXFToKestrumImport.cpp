@@ -10,6 +10,7 @@
 #include "math/geometry/ScalingAbout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -87,9 +88,10 @@ int DXFToKestrum::ExecuteImport(IOrvaneCommand* command, const LayerSelectionMap
             m_Model->DisableMinFeatureSize();
         if (roundCoordinates)
         {
-            // A count beyond the setter's type is as refused as a negative one.
-            m_Model->SetRoundingDecimals(static_cast<std::int16_t>(
-                std::clamp(roundDigits, -1, static_cast<int>(INT16_MAX))));
+            // A count beyond the setter's type is refused like a negative one.
+            const bool fits = roundDigits >= std::numeric_limits<std::int16_t>::min() &&
+                              roundDigits <= std::numeric_limits<std::int16_t>::max();
+            m_Model->SetRoundingDecimals(static_cast<std::int16_t>(fits ? roundDigits : -1));
             m_Model->EnableRounding();
         }
         else

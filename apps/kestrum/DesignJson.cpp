@@ -2,55 +2,157 @@
 
 #include "dxfimport/LayerSelectionInfo.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 namespace kestrum
 {
 namespace
 {
-using json = nlohmann::ordered_json;
-
-json PointJson(const geom::Point& p)
+// Writes the design's JSON text straight to a stream, number by number: a design of millions
+// of shapes never stands in memory a second time as a JSON tree, and the numbers take the
+// shortest form that reads back to the same double.
+class JsonOut
 {
-    return json::array({p.GetX(), p.GetY()});
-}
+public:
+    explicit JsonOut(std::ostream& out) : m_Out(out) {}
+    ~JsonOut() { Flush(); }
 
-json ShapeJson(const PolygonShape& polygon)
+    JsonOut& Raw(std::string_view text)
+    {
+        m_Text += text;
+        if (m_Text.size() >= k_FlushBytes)
+            Flush();
+        return *this;
+    }
+    JsonOut& Key(std::string_view key)
+    {
+        m_Text += '"';
+        m_Text += key;
+        return Raw("\":");
+    }
+    // A double always as a number with a point or an exponent; JSON has no infinities.
+    JsonOut& Number(double value)
+    {
+        if (!std::isfinite(value))
+            return Raw("null");
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer - 2, value).ptr;
+        const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+        m_Text += text;
+        return Raw(text.find_first_of(".e") == std::string_view::npos ? ".0" : "");
+    }
+    JsonOut& Integer(long long value)
+    {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        return Raw(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
+    JsonOut& Point(const geom::Point& p)
+    {
+        Raw("[").Number(p.GetX()).Raw(",").Number(p.GetY()).Raw("]");
+        return *this;
+    }
+    JsonOut& String(const std::string& utf8) { return Raw(nlohmann::ordered_json(utf8).dump()); }
+    void Flush()
+    {
+        m_Out.write(m_Text.data(), static_cast<std::streamsize>(m_Text.size()));
+        m_Text.clear();
+    }
+
+private:
+    static constexpr std::size_t k_FlushBytes = 1 << 20;
+
+    std::ostream& m_Out;
+    std::string m_Text; // not yet written
+};
+
+void Write(JsonOut& out, const PolygonShape& polygon)
 {
-    json outline = json::array();
+    out.Raw("{").Key("kind").Raw("\"polygon\",").Key("width").Number(polygon.m_Width);
+    out.Raw(",").Key("outline").Raw("[");
+    const char* separator = "";
     for (const OutlineArc& arc : polygon.m_Outline)
     {
-        json edge = {{"start", PointJson(arc.m_Start)},
-                     {"end", PointJson(arc.m_End)},
-                     {"height", arc.m_Height}};
+        out.Raw(separator).Raw("{").Key("start").Point(arc.m_Start);
+        out.Raw(",").Key("end").Point(arc.m_End).Raw(",").Key("height").Number(arc.m_Height);
         if (arc.m_Center)
-            edge["center"] = PointJson(*arc.m_Center);
-        outline.push_back(std::move(edge));
+            out.Raw(",").Key("center").Point(*arc.m_Center);
+        out.Raw("}");
+        separator = ",";
     }
-    return {{"kind", "polygon"}, {"width", polygon.m_Width}, {"outline", std::move(outline)}};
+    out.Raw("]");
 }
 
-json ShapeJson(const CircleShape& circle)
+void Write(JsonOut& out, const CircleShape& circle)
 {
-    return {{"kind", "circle"},
-            {"center", PointJson(circle.m_Center)},
-            {"radius", circle.m_Radius},
-            {"width", circle.m_Width}};
+    out.Raw("{").Key("kind").Raw("\"circle\",").Key("center").Point(circle.m_Center);
+    out.Raw(",").Key("radius").Number(circle.m_Radius);
+    out.Raw(",").Key("width").Number(circle.m_Width);
 }
 
-json ShapeJson(const PathShape& path)
+void Write(JsonOut& out, const PathShape& path)
 {
-    json vertices = json::array();
+    out.Raw("{").Key("kind").Raw("\"path\",").Key("width").Number(path.m_Width);
+    out.Raw(",").Key("vertices").Raw("[");
+    const char* separator = "";
     for (const StyledVertex& v : path.m_Vertices)
-        vertices.push_back({{"point", PointJson(v.mVertex)},
-                            {"height", v.mChordHeight.GetValue()},
-                            {"start_width", v.mStartWidth},
-                            {"end_width", v.mEndWidth},
-                            {"join", v.mJoinStyle},
-                            {"cap", v.mCapStyle},
-                            {"fillet_radius", v.mFilletRadius}});
-    return {{"kind", "path"}, {"width", path.m_Width}, {"vertices", std::move(vertices)}};
+    {
+        out.Raw(separator).Raw("{").Key("point").Point(v.mVertex);
+        out.Raw(",").Key("height").Number(v.mChordHeight.GetValue());
+        out.Raw(",").Key("start_width").Number(v.mStartWidth);
+        out.Raw(",").Key("end_width").Number(v.mEndWidth);
+        out.Raw(",").Key("join").Integer(v.mJoinStyle);
+        out.Raw(",").Key("cap").Integer(v.mCapStyle);
+        out.Raw(",").Key("fillet_radius").Number(v.mFilletRadius).Raw("}");
+        separator = ",";
+    }
+    out.Raw("]");
+}
+
+void WriteDesign(const Design& design, std::ostream& stream)
+{
+    JsonOut out(stream);
+    out.Raw("{").Key("units").Raw("\"meters\",").Key("layers").Raw("[");
+    const char* layerSeparator = "\n";
+    for (const std::unique_ptr<DesignLayer>& layer : design.GetLayers())
+    {
+        const LayerProperties& p = layer->GetProperties();
+        out.Raw(layerSeparator).Raw("{").Key("name").String(layer->GetName().ToUtf8());
+        out.Raw(",").Key("type").String(LayerTypeName_G(p.m_LayerType));
+        out.Raw(",").Key("colour").String(ColourText_G(p.m_Colour));
+        out.Raw(",").Key("style").Integer(p.m_Style).Raw(",").Key("material");
+        if (p.m_Material.IsEmpty())
+            out.Raw("null");
+        else
+            out.String(p.m_Material.ToUtf8());
+        out.Raw(",").Key("shapes").Raw("[");
+        const char* shapeSeparator = "\n";
+        for (const Shape& shape : layer->GetShapes())
+        {
+            out.Raw(shapeSeparator);
+            std::visit([&out](const auto& g) { Write(out, g); }, shape.m_Geometry);
+            if (!shape.m_Name.IsEmpty())
+                out.Raw(",").Key("name").String(shape.m_Name.ToUtf8());
+            out.Raw("}");
+            shapeSeparator = ",\n";
+        }
+        out.Raw("]}");
+        layerSeparator = ",\n";
+    }
+    out.Raw("],\n").Key("view");
+    if (const std::optional<ViewBox>& v = design.GetView())
+    {
+        out.Raw("{").Key("xmin").Number(v->m_XMin).Raw(",").Key("ymin").Number(v->m_YMin);
+        out.Raw(",").Key("xmax").Number(v->m_XMax).Raw(",").Key("ymax").Number(v->m_YMax);
+        out.Raw("}");
+    }
+    else
+        out.Raw("null");
+    out.Raw("}\n").Flush();
 }
 } // namespace
 
@@ -69,32 +171,11 @@ std::string LayerTypeName_G(int layerType)
     return k_LayerTypeTexts[layerType - k_FirstLayerType];
 }
 
-json DesignToJson_G(const Design& design)
+nlohmann::ordered_json DesignToJson_G(const Design& design)
 {
-    json layers = json::array();
-    for (const std::unique_ptr<DesignLayer>& layer : design.GetLayers())
-    {
-        const LayerProperties& p = layer->GetProperties();
-        json shapes = json::array();
-        for (const Shape& shape : layer->GetShapes())
-        {
-            json item = std::visit([](const auto& g) { return ShapeJson(g); }, shape.m_Geometry);
-            if (!shape.m_Name.IsEmpty())
-                item["name"] = shape.m_Name.ToUtf8();
-            shapes.push_back(std::move(item));
-        }
-        json entry = {{"name", layer->GetName().ToUtf8()},
-                      {"type", LayerTypeName_G(p.m_LayerType)},
-                      {"colour", ColourText_G(p.m_Colour)},
-                      {"style", p.m_Style},
-                      {"shapes", std::move(shapes)}};
-        entry["material"] = p.m_Material.IsEmpty() ? json(nullptr) : json(p.m_Material.ToUtf8());
-        layers.push_back(std::move(entry));
-    }
-    json view = nullptr;
-    if (const std::optional<ViewBox>& v = design.GetView())
-        view = {{"xmin", v->m_XMin}, {"ymin", v->m_YMin}, {"xmax", v->m_XMax}, {"ymax", v->m_YMax}};
-    return {{"units", "meters"}, {"layers", std::move(layers)}, {"view", std::move(view)}};
+    std::stringstream text;
+    WriteDesign(design, text);
+    return nlohmann::ordered_json::parse(text);
 }
 
 bool WriteDesignJson_G(const Design& design, const std::string& path)
@@ -102,7 +183,7 @@ bool WriteDesignJson_G(const Design& design, const std::string& path)
     std::ofstream out(path, std::ios::binary);
     if (!out)
         return false;
-    out << DesignToJson_G(design).dump(1) << '\n';
-    return static_cast<bool>(out);
+    WriteDesign(design, out);
+    return static_cast<bool>(out.flush());
 }
 } // namespace kestrum

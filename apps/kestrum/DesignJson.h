@@ -10,6 +10,7 @@
 
 namespace kestrum
 {
+// The design's JSON as a tree (for small designs: the file is written without one).
 nlohmann::ordered_json DesignToJson_G(const Design& design);
 // "#RRGGBB" of a colour 0x00BBGGRR.
 std::string ColourText_G(std::uint32_t colour);

@@ -4,6 +4,7 @@
 
 #include "dxfimport/LayerSelectionInfo.h"
 
+#include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/GeomConstants.h"
 
 #include <cmath>
@@ -165,6 +166,7 @@ for p in corners:
     xy(p)
 points = [(0, 0, 0, 0, 0.5), (4, 0, 0, 0, -1), (4, 3, 0, 0, 0), (7, 5, 0, 0, 0)]
 msp.add_lwpolyline(points, format='xyseb', dxfattribs=dict(mirror, layer='lwpolyline'))
+msp.add_polyline2d(points, format='xyseb', dxfattribs=dict(mirror, layer='polyline'))
 for i, p in enumerate(points):
     xy((p[0], p[1]))
     if i + 1 < len(points):
@@ -212,16 +214,21 @@ for i, p in enumerate(points):
     }
     EXPECT_GT(quad->GetArea().GetValue(), 0);
 
-    ConvertedLayer lw;
-    ASSERT_TRUE(lw.Translate(model, "lwpolyline"));
-    const auto v = VerticesOf(*AsPath(lw.Objects().at(0)));
-    ASSERT_EQ(4u, v.size());
-    for (std::size_t i = 0; i < 4; ++i)
+    // Every vertex mirrored, each bulge negated, for both kinds of polyline.
+    for (const char* layerName : {"lwpolyline", "polyline"})
     {
-        ExpectPoint(v[i].mVertex, e[10 + 4 * i], e[11 + 4 * i], "vertex " + std::to_string(i));
-        if (i > 0)
-            ExpectPoint(PieceArc(v, i).GetMiddlePoint(), e[8 + 4 * i], e[9 + 4 * i],
-                        "middle of piece " + std::to_string(i));
+        SCOPED_TRACE(layerName);
+        ConvertedLayer polyline;
+        ASSERT_TRUE(polyline.Translate(model, layerName));
+        const auto v = VerticesOf(*AsPath(polyline.Objects().at(0)));
+        ASSERT_EQ(4u, v.size());
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            ExpectPoint(v[i].mVertex, e[10 + 4 * i], e[11 + 4 * i], "vertex " + std::to_string(i));
+            if (i > 0)
+                ExpectPoint(PieceArc(v, i).GetMiddlePoint(), e[8 + 4 * i], e[9 + 4 * i],
+                            "middle of piece " + std::to_string(i));
+        }
     }
 }
 
@@ -238,6 +245,9 @@ for layer, extrusion in (('plain', (0, 0, 1)), ('mirrored', (0, 0, -1))):
     for p in list(e.vertices(inside)) + list(e.vertices(outside)):
         print(p.x, p.y)
 msp.add_ellipse((0, 0), major_axis=(3, 0), ratio=0.123456, dxfattribs={'layer': 'whole'})
+msp.add_ellipse((0, 0), major_axis=(3, 0), ratio=0.5, start_param=1, end_param=1.0005,
+                dxfattribs={'layer': 'refused'})
+msp.add_ellipse((0, 0, 1), major_axis=(3, 0, 0), ratio=0.5, dxfattribs={'layer': 'raised'})
 )");
     ASSERT_TRUE(drawing.IsWritten());
     const std::vector<double>& e = drawing.Expected();
@@ -274,6 +284,20 @@ msp.add_ellipse((0, 0), major_axis=(3, 0), ratio=0.123456, dxfattribs={'layer': 
     // The ratio is not rounded: the samples at a quarter turn lie at 3 times 0.123456, not 0.12.
     EXPECT_NEAR(3 * 0.123456, outline->GetBBox().GetMax().m_Y, 1e-12);
     EXPECT_NEAR(k_Pi * 3 * 3 * 0.123456, outline->GetArea().GetValue(), 0.05);
+
+    kstest::AssertRecorder asserts;
+    asserts.ExpectAssert("EllipseSampling", "!\"Ellipse has same start and end params\"", 1);
+    ConvertedLayer refused;
+    ASSERT_TRUE(refused.Translate(model, "refused"));
+    EXPECT_EQ(0, refused.m_Count) << "a refused ellipse gives nothing, no empty polygon";
+    asserts.Verify();
+
+    asserts.ExpectAssert("AcadModel",
+                         "!entity_body->ellipse.pt0[2] && !entity_body->ellipse.pt1offset[2]", 1);
+    ConvertedLayer raised;
+    ASSERT_TRUE(raised.Translate(model, "raised"));
+    ASSERT_EQ(1, raised.m_Count) << "converted in x and y after the report";
+    EXPECT_NEAR(k_Pi * 3 * 1.5, AsPolygon(raised.Objects()[0])->GetArea().GetValue(), 0.1);
 }
 
 TEST(ConversionTest, PolylinesByLayer)

@@ -170,6 +170,18 @@ TEST_F(ImportExecutionTest, MissingLayersAreCreatedInKeyOrderWithTheNextStylesAn
     EXPECT_EQ("zoom", m_Target.m_Events.back());
 }
 
+TEST_F(ImportExecutionTest, ALayerTheHostDidNotCreateIsSkippedWithoutAMessage)
+{
+    Open("layers_100x40.dxf");
+    m_Target.m_CreatesLayers = false;
+    LayerSelectionMap layers;
+    layers.emplace(AString("Copper"), Mapping("Copper", true, "Refused"));
+    EXPECT_EQ(0, Execute(layers));
+    EXPECT_EQ((std::vector<std::string>{"layer", "zoom"}), m_Target.m_Events);
+    EXPECT_TRUE(m_Application.m_Messages.m_Posted.empty());
+    EXPECT_EQ((std::vector<std::vector<double>>{{0, 0, 0, 0, 1}}), m_Target.m_Zooms);
+}
+
 TEST_F(ImportExecutionTest, WithoutTopTheMaterialIsCopper)
 {
     Open("layers_100x40.dxf");
@@ -199,6 +211,9 @@ TEST_F(ImportExecutionTest, CleanUpSwitchesFollowTheChoices)
     EXPECT_TRUE(model.IsJoinPathsEnabled());
     EXPECT_TRUE(model.IsMinFeatureSizeEnabled());
     EXPECT_EQ(0.25, model.GetMinFeatureSize());
+    EXPECT_EQ(6, model.GetRoundingDecimals());
+    // A count the drawing object's type cannot hold does not wrap round into an accepted one.
+    m_Translator->ExecuteImport(&m_Command, none, 1.0, false, false, true, true, -1.0, true, 70000);
     EXPECT_EQ(6, model.GetRoundingDecimals());
     m_Translator->ExecuteImport(&m_Command, none, 1.0, false, false, true, false, 1.0, false, 2);
     EXPECT_FALSE(model.IsMinFeatureSizeEnabled());

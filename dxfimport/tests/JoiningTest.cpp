@@ -1,7 +1,6 @@
 // The layer walk's matching and errors, and the joining of paths end to end.
 #include "EzdxfDrawing.h"
-
-#include "math/geometry/AreEqual.h"
+#include "FullScanJoin.h"
 
 #include <algorithm>
 #include <random>
@@ -30,45 +29,6 @@ protected:
     kstest::TempFolder m_NoKit{"dxf_joining"};
     AcadModel m_Model{nullptr, m_NoKit.Path().c_str()}; // t = 1e-6
 };
-
-// The joining as a scan of the working map from its first entry, restarted after each join,
-// with Path::Join and the box test: what JoinPaths must give, path for path, in order.
-std::vector<std::vector<StyledVertex>> ReferenceJoin(const ConvertedLayer& layer, double t)
-{
-    struct Entry
-    {
-        geom::Path m_Path;
-        double m_Width;
-        AString m_Layer;
-    };
-    std::vector<Entry> working;
-    for (const auto& [key, width] : layer.m_Widths)
-        working.push_back({*AsPath(key.m_Object), width, layer.m_Layers.at(key)});
-    std::vector<std::vector<StyledVertex>> out;
-    while (!working.empty())
-    {
-        Entry current = working.front();
-        working.erase(working.begin());
-        for (bool restart = true; restart;)
-        {
-            restart = false;
-            for (auto q = working.begin(); q != working.end(); ++q)
-            {
-                geom::Path copy = q->m_Path;
-                if (!base::AreEqual_G(q->m_Width, current.m_Width, t, 0) || q->m_Layer.IsEmpty() ||
-                    q->m_Layer.CompareNoCase(current.m_Layer) != 0 ||
-                    !current.m_Path.GetBBox().GetExpanded(t).IntersectsWith(q->m_Path.GetBBox()) ||
-                    !current.m_Path.Join(copy, t))
-                    continue;
-                working.erase(q);
-                restart = !current.m_Path.IsClosed(t);
-                break;
-            }
-        }
-        out.push_back(VerticesOf(current.m_Path));
-    }
-    return out;
-}
 
 std::vector<std::vector<StyledVertex>> Output(const ConvertedLayer& layer)
 {
@@ -181,6 +141,21 @@ TEST_F(JoiningTest, ClosedWidePathStaysAPathUnlessFilled)
     }
 }
 
+TEST_F(JoiningTest, SelfCrossingOutlineStaysAClosedPath)
+{
+    ConvertedLayer layer;
+    const geom::Point bowTie[] = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    for (int i = 0; i < 4; ++i)
+        layer.Add(new geom::PathObject(geom::Path(bowTie[i], bowTie[(i + 1) % 4])), 0,
+                  AString("L"));
+    m_Model.JoinPaths(layer.m_Widths, layer.m_Layers, true);
+    ASSERT_EQ(1u, layer.m_Widths.size());
+    const geom::Path* path = AsPath(layer.Objects()[0]);
+    ASSERT_NE(nullptr, path) << "not lost, and no polygon that crosses itself";
+    EXPECT_EQ(5u, path->size());
+    EXPECT_TRUE(path->IsClosed(geom::Unit(1e-6)));
+}
+
 TEST_F(JoiningTest, ShuffledChainJoinsTheSameWayEveryTime)
 {
     // One polyline of 1000 segments, entered in shuffled orders.
@@ -249,7 +224,7 @@ TEST_F(JoiningTest, IndexGivesTheJoinsOfTheFullScan)
                 v.mEndWidth = v.mStartWidth = w;
             layer.Add(new geom::PathObject(path), w, AString(names[pick(random) % 3]));
         }
-        const auto expected = ReferenceJoin(layer, t);
+        const auto expected = FullScanJoin_G(layer.m_Widths, layer.m_Layers, t);
         m_Model.JoinPaths(layer.m_Widths, layer.m_Layers, false);
         EXPECT_TRUE(SameVertices(expected, Output(layer))) << "round " << round;
         joins += 60 - expected.size();

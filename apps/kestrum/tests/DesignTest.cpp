@@ -100,7 +100,8 @@ TEST(DesignTest, TargetKeepsLayersShapesAndViewAsReceived)
     const ordered_json expected = ordered_json::parse(R"({
       "units": "meters",
       "layers": [
-        {"name": "Top", "type": "ground", "colour": "#FF0000", "style": 5, "shapes": [
+        {"name": "Top", "type": "ground", "colour": "#FF0000", "style": 5, "material": "gold",
+         "shapes": [
           {"kind": "polygon", "width": 0.0002, "outline": [
             {"start": [0.0, 0.0], "end": [0.002, 0.0], "height": 0.0},
             {"start": [0.002, 0.0], "end": [0.002, 0.002], "height": 0.0},
@@ -112,10 +113,9 @@ TEST(DesignTest, TargetKeepsLayersShapesAndViewAsReceived)
             {"point": [0.0, 0.0], "height": 0.0, "start_width": 0.0002, "end_width": 0.0002,
              "join": 1, "cap": 2, "fillet_radius": 0.25},
             {"point": [0.004, 0.0], "height": -0.001, "start_width": 0.0003, "end_width": 0.0002,
-             "join": 1, "cap": 2, "fillet_radius": 0.25}]}],
-         "material": "gold"},
-        {"name": "Bare", "type": "generic", "colour": "#7F7F7F", "style": 4, "shapes": [],
-         "material": null}],
+             "join": 1, "cap": 2, "fillet_radius": 0.25}]}]},
+        {"name": "Bare", "type": "generic", "colour": "#7F7F7F", "style": 4, "material": null,
+         "shapes": []}],
       "view": {"xmin": -1.0, "ymin": -2.0, "xmax": 3.0, "ymax": 4.0}})");
     const ordered_json written = kestrum::DesignToJson_G(design);
     // The polygon may start its outline at another corner: compare it as a ring.
@@ -129,6 +129,12 @@ TEST(DesignTest, TargetKeepsLayersShapesAndViewAsReceived)
     ordered_json ring = written;
     ring["layers"][0]["shapes"][0]["outline"] = outline;
     EXPECT_EQ(expected.dump(1), ring.dump(1));
+    // The file holds the same, written shape by shape.
+    kstest::TempFolder folder{"kestrum_design"};
+    const std::string file = (folder / "design.json").string();
+    ASSERT_TRUE(kestrum::WriteDesignJson_G(design, file));
+    std::ifstream in(file);
+    EXPECT_EQ(written, ordered_json::parse(in));
 
     // Two layers (the taken name made none), three shapes (the stranger's was dropped), a view.
     const std::vector<std::pair<IOrvaneCommand*, std::size_t>> kinds = {
