@@ -35,6 +35,16 @@ std::string ReadText(const fs::path& path)
     return all.str();
 }
 
+// The names of a design file's layers, in order.
+std::vector<std::string> LayerNames(const std::string& designText)
+{
+    const ordered_json design = ordered_json::parse(designText);
+    std::vector<std::string> names;
+    for (const ordered_json& layer : design.at("layers"))
+        names.push_back(layer.at("name"));
+    return names;
+}
+
 struct Outcome
 {
     int m_Status = -1;
@@ -146,8 +156,7 @@ TEST_F(CommandTest, RecordedImportReplaysToTheSameDesign)
         Kestrum("replay --json " + Path("second.json") + " " + Path("script.json"));
     ASSERT_EQ(0, replayed.m_Status) << replayed.m_Err;
     const std::string first = ReadText(Path("first.json"));
-    EXPECT_NE(std::string::npos, first.find("\"Copper\"")) << first;
-    EXPECT_EQ(std::string::npos, first.find("\"name\": \"0\"")) << first;
+    EXPECT_EQ((std::vector<std::string>{"Copper", "Ground"}), LayerNames(first));
     EXPECT_EQ(first, ReadText(Path("second.json")));
 }
 
@@ -210,7 +219,9 @@ TEST_F(CommandTest, ReplayThatCannotRunSaysWhy)
         EXPECT_NE(std::string::npos, o.m_Err.find(row.m_Says)) << o.m_Err;
     }
     // The design the failed replay leaves is written: nothing was imported.
-    EXPECT_NE(std::string::npos, ReadText(Path("out.json")).find("\"layers\": []"));
+    const ordered_json design = ordered_json::parse(ReadText(Path("out.json")));
+    EXPECT_TRUE(design.at("layers").empty());
+    EXPECT_TRUE(design.at("view").is_null());
 }
 
 TEST_F(CommandTest, CommandLineMistakesOfTheSheetAndTheRecording)
@@ -243,12 +254,11 @@ TEST_F(CommandTest, InteractiveImportInTheTerminal)
         const char* m_Name;
         const char* m_Keys;
         const char* m_Says;
-        bool m_Outline;
-        bool m_Pads;
+        std::vector<std::string> m_Layers;
     };
     const Row rows[] = {
-        {"space_unticks_enter_on_ok_imports", "Space Tab Enter", "through the sheet", false, true},
-        {"escape_imports_nothing", "Escape", "the sheet was cancelled", false, false},
+        {"space_unticks_enter_on_ok_imports", "Space Tab Enter", "through the sheet", {"Pads"}},
+        {"escape_imports_nothing", "Escape", "the sheet was cancelled", {}},
     };
     for (const Row& row : rows)
     {
@@ -262,9 +272,7 @@ TEST_F(CommandTest, InteractiveImportInTheTerminal)
         terminal.Keys(row.m_Keys);
         ASSERT_TRUE(terminal.Shows(row.m_Says)) << terminal.Screen();
         ASSERT_TRUE(terminal.Shows("design: " + json)) << terminal.Screen();
-        const std::string design = ReadText(json);
-        EXPECT_EQ(row.m_Outline, design.find("\"Outline\"") != std::string::npos) << design;
-        EXPECT_EQ(row.m_Pads, design.find("\"Pads\"") != std::string::npos) << design;
+        EXPECT_EQ(row.m_Layers, LayerNames(ReadText(json)));
     }
 }
 
