@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -419,5 +420,29 @@ print(json.dumps(facts))
             }
         }
     }
+}
+
+// The demonstration board: its Cyrillic layer names come through the drawing's code page.
+TEST_F(KestrumTest, ExampleBoardImportsWithDecodedLayerNames)
+{
+    const std::string json = (m_Folder / "board.json").string();
+    const Outcome o = Run({"import", std::string(KS_EXAMPLES_DIR) + "/board.dxf", "--json", json});
+    ASSERT_EQ(0, o.m_Status) << o.m_Err;
+    const nlohmann::json design = nlohmann::json::parse(ReadAll(json));
+    std::map<std::string, std::string> counts; // layer: polygons, circles, paths
+    for (const nlohmann::json& layer : design["layers"])
+    {
+        int n[3] = {0, 0, 0};
+        for (const nlohmann::json& shape : layer["shapes"])
+            ++n[shape["kind"] == "polygon" ? 0 : shape["kind"] == "circle" ? 1 : 2];
+        counts[layer["name"]] =
+            std::to_string(n[0]) + " " + std::to_string(n[1]) + " " + std::to_string(n[2]);
+    }
+    // The outline's lines and arcs joined into one polygon; the traces; the pads. The part's
+    // layer comes from the block, whose references import nothing yet.
+    const std::map<std::string, std::string> expected = {
+        {"0", "0 0 0"},          {"Defpoints", "0 0 0"}, {"Контур", "1 0 0"},
+        {"Маркировка", "0 0 0"}, {"Медь", "0 0 3"},      {"Площадки", "0 4 0"}};
+    EXPECT_EQ(expected, counts);
 }
 } // namespace

@@ -320,7 +320,11 @@ bool Arc::IntersectsWith(const Segment& s, const Unit& accuracy) const
         if (IsInSweep(x.m_Points[i], accuracy))
             return true;
     }
-    return false;
+    // At a shallow crossing just beyond an end, the single crossing point can
+    // lie outside the sweep's band while that end is within the accuracy of
+    // the other shape.
+    return IsOnArc(s.GetStart(), accuracy) || IsOnArc(s.GetEnd(), accuracy) ||
+           s.Contains(GetStart(), accuracy) || s.Contains(GetEnd(), accuracy);
 }
 
 bool Arc::IntersectsWith(const Arc& o, const Unit& accuracy) const
@@ -349,7 +353,9 @@ bool Arc::IntersectsWith(const Arc& o, const Unit& accuracy) const
         if (IsInSweep(x.m_Points[i], accuracy) && o.IsInSweep(x.m_Points[i], accuracy))
             return true;
     }
-    return false;
+    // As for segments: an end within the accuracy of the other arc meets it.
+    return IsOnArc(o.GetStart(), accuracy) || IsOnArc(o.GetEnd(), accuracy) ||
+           o.IsOnArc(GetStart(), accuracy) || o.IsOnArc(GetEnd(), accuracy);
 }
 
 namespace

@@ -236,6 +236,9 @@ bool Covers(const std::vector<Point>& a, const std::vector<Point>& b, double wit
 }
 
 const double k_Accuracies[] = {0, 1e-9, 1e-6, 1e-3};
+// Swapped or reversed arguments give the same points up to the rounding of a
+// crossing, which grows as the curves cross more shallowly.
+const double k_Symmetry = 1e-10;
 
 // Shapes clearly apart give nothing; shapes clearly within the accuracy meet.
 void ExpectFoundWhenClear(bool found, double gap, double a, double tol, const std::string& where)
@@ -313,7 +316,7 @@ TEST_F(ArcIntersectionRandomTest, ArcSegmentMeetingsAndDistancesAgreeWithTheOrac
         if (!IsTangentAtZero(kind, a))
         {
             EXPECT_EQ(got.first.m_Success, rev.first.m_Success) << where;
-            EXPECT_TRUE(Covers(pts, PointsOf(rev), 2 * bound)) << where;
+            EXPECT_TRUE(Covers(pts, PointsOf(rev), 2 * bound + k_Symmetry * Scale(arc))) << where;
         }
     }
 }
@@ -374,8 +377,9 @@ TEST_F(ArcIntersectionRandomTest, ArcArcMeetingsAndDistancesAgreeWithTheOracle)
         // compared by their own checks above).
         if (kind != k_NearCircle && !IsTangentAtZero(kind, a))
         {
-            EXPECT_TRUE(Covers(pts, PointsOf(sw), 2 * bound)) << where;
-            EXPECT_TRUE(Covers(pts, PointsOf(rev), 2 * bound)) << where;
+            const double within = 2 * bound + k_Symmetry * std::max(Scale(a1), Scale(a2));
+            EXPECT_TRUE(Covers(pts, PointsOf(sw), within)) << where;
+            EXPECT_TRUE(Covers(pts, PointsOf(rev), within)) << where;
         }
     }
 }

@@ -154,6 +154,25 @@ TEST_F(ArcRelationsTest, SegmentMeetingsAtSharedEnds)
     EXPECT_TRUE(HasSimpleSharedEnd_G(half, Segment({1, 0}, {2, 1})));
 }
 
+TEST_F(ArcRelationsTest, ExactMeetingLostByRoundingStillAnswers)
+{
+    // The segment starts exactly at the arc's end and turns into the slice;
+    // the crossing at the shared end rounds out of the sweep.
+    const Arc arc(
+        Segment({15.656621145749796, 8.676523988126819}, {10.36205699957358, 2.5644106171124843}),
+        Unit(1.3563526846070253));
+    const Segment s({10.36205699957358, 2.5644106171124843},
+                    {12.115425365518554, 3.3532763269962107});
+    ASSERT_TRUE(arc.IntersectsWith(s, 0));
+    const base::IntersectionPair_T<Segment> r = arc.GetIntersections(s, 0);
+    ASSERT_TRUE(r.first.m_Success);
+    bool shared = false;
+    for (const base::Result_T<Segment>* x : {&r.first, &r.second})
+        shared = shared || (x->m_Success && x->m_Value.GetStart() == s.GetStart());
+    EXPECT_TRUE(shared);
+    EXPECT_EQ(arc.GetDistance(s, Distance(k_InfiniteUnit)).GetLength(), 0);
+}
+
 TEST_F(ArcRelationsTest, ArcsOnOneCircleOverlap)
 {
     const Point c(0, 0);

@@ -124,6 +124,15 @@ TEST_F(ArcSequenceTest, MergesOfPairs)
     EXPECT_NEAR(full.m_Value.GetCenter().m_X, 0, 1e-12);
     EXPECT_NEAR(full.m_Value.GetCenter().m_Y, 0, 1e-12);
     EXPECT_TRUE(full.m_Value.IsCCW());
+    // Meeting again only within the accuracy: no full circle, which would
+    // break the joint after the pair.
+    const Arc lowerOff(Segment({-1, 0}, {1, 1e-9}), Unit(-1));
+    const base::Result_T<Arc> open = MergeArcs_G(upper, lowerOff, a);
+    if (open.m_Success)
+    {
+        EXPECT_SAME_POINT(upper.GetStart(), open.m_Value.GetStart());
+        EXPECT_SAME_POINT(lowerOff.GetEnd(), open.m_Value.GetEnd());
+    }
 }
 
 // Every point of the merged chain lies within the accuracy of the original
@@ -181,8 +190,8 @@ TEST_F(ArcSequenceTest, MergedChainsKeepGeometryAndExactJoints)
     // chord: the budget cuts the runs, so more than one arc remains.
     std::vector<Arc> zigzag;
     for (int i = 0; i < 40; ++i)
-        zigzag.push_back(Straight({double(i), i % 2 ? 0.3 * a : 0},
-                                  {double(i + 1), i % 2 ? 0 : 0.3 * a}));
+        zigzag.push_back(
+            Straight({double(i), i % 2 ? 0.3 * a : 0}, {double(i + 1), i % 2 ? 0 : 0.3 * a}));
     const base::Result_T<std::vector<Arc>> z = MergePolyArcSequence_G(zigzag, k_Open, a);
     EXPECT_TRUE(z.m_Success);
     EXPECT_GT(z.m_Value.size(), 1u);
