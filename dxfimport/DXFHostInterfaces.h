@@ -1,6 +1,7 @@
 // The host objects a translator is handed: the import target, its layers and the host context.
 #pragma once
 
+#include "DXFImportFwd.h"
 #include "kscore/AString.h"
 #include "kscore/Value.h"
 #include "ksframe/HostInterfaces.h"
@@ -112,6 +113,8 @@ public:
                              const AString& material, const Value& thickness,
                              const Value& elevation, int visible, int style, int colour,
                              int selectable) = 0;
+    // Takes ownership of the command and runs its do step.
+    virtual void ExecuteCommand(InsertDXFCommand* command) = 0;
     virtual void SetSheetBodies(bool sheetBodies) = 0;
     // Shows the host's layer picker (mode 1: the design's layers, or a new name typed in);
     // null when the user cancels it. The host keeps the picker.

@@ -50,6 +50,9 @@ public:
                      double unitFactor, bool filledPolygons, bool autoDetectClosed, bool selfStitch,
                      bool defeature, double defeatureDistance, bool roundCoordinates,
                      int roundDigits) override;
+    bool SubmitLayers(const std::vector<AString>& displayNames, double unitFactor,
+                      bool filledPolygons, bool autoDetectClosed, bool selfStitch, bool defeature,
+                      double defeatureDistance, bool roundCoordinates, int roundDigits) override;
 
     // Hands one layer's objects to the target, each scaled by the unit factor about the origin,
     // on the host layer its mapping names (by source name; objects of no mapping or of a missing
@@ -67,9 +70,15 @@ public:
     IDXFImportTarget* GetTarget() const { return m_Target; }
     IEditor* GetEditor() const { return m_Editor; }
     int GetImportMethod() const { return m_ImportMethod; }
+    // Keeps the method (0 Script, 1 Acis) and passes it on to the target.
+    void SetImportMethod(int method);
     bool IsUndoable() const { return m_Undoable; }
     IOrvaneCommand* GetCommand() const { return m_Command; }
     bool GetWritePolyWithWidthAsFilledPoly() const { return m_WritePolyWithWidthAsFilledPoly; }
+    void SetWritePolyWithWidthAsFilledPoly(bool filled)
+    {
+        m_WritePolyWithWidthAsFilledPoly = filled;
+    }
     AcadModel* GetModel() const { return m_Model; }
     const LongFileName& GetFileName() const { return m_FileName; }
     IProject* GetProject() const { return m_Project; }
@@ -79,6 +88,9 @@ private:
     // The drawing object's conversion of one source layer into the maps; false when it failed.
     bool TranslateLayer(const AString& source, ObjectWidthMap& widths, ObjectLayerMap& layerNames,
                         const LayerSelectionMap& selection);
+    // The batch entries' mapping: each drawing layer of these display names to the design layer
+    // of its display name.
+    LayerSelectionMap BatchSelection(const std::vector<AString>& displayNames);
     // The display name of a drawing layer name, decoded through the drawing's code page.
     AString DisplayName(const AString& name) const;
 

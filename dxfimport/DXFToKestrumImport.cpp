@@ -228,13 +228,8 @@ bool DXFToKestrum::ListLayers(std::vector<DrawingLayerChoice>& layers)
     return true;
 }
 
-int DXFToKestrum::ImportLayers(IOrvaneCommand* command, const std::vector<AString>& displayNames,
-                               double unitFactor, bool filledPolygons, bool autoDetectClosed,
-                               bool selfStitch, bool defeature, double defeatureDistance,
-                               bool roundCoordinates, int roundDigits)
+LayerSelectionMap DXFToKestrum::BatchSelection(const std::vector<AString>& displayNames)
 {
-    if (!m_Model)
-        return -1;
     const std::unique_ptr<DrawingLayerMap> drawingLayers = m_Model->GetDrawingLayers();
     ReportModelError();
     LayerSelectionMap selection;
@@ -252,18 +247,18 @@ int DXFToKestrum::ImportLayers(IOrvaneCommand* command, const std::vector<AStrin
                               LayerSelectionInfo(name, display, true, display, layerType, true));
         }
     }
+    return selection;
+}
+
+int DXFToKestrum::ImportLayers(IOrvaneCommand* command, const std::vector<AString>& displayNames,
+                               double unitFactor, bool filledPolygons, bool autoDetectClosed,
+                               bool selfStitch, bool defeature, double defeatureDistance,
+                               bool roundCoordinates, int roundDigits)
+{
+    if (!m_Model)
+        return -1;
+    const LayerSelectionMap selection = BatchSelection(displayNames);
     m_WritePolyWithWidthAsFilledPoly = filledPolygons;
     return ExecuteImport(command, selection, unitFactor, false, autoDetectClosed, selfStitch,
                          defeature, defeatureDistance, roundCoordinates, roundDigits);
-}
-
-bool DXFToKestrum::ImportFromScript(IProject*, IDesign*, ScriptArgInfo&)
-{
-    return false;
-}
-
-int DXFToKestrum::ImportInteractive(IProject*, IDesign*, const LongFileName&, bool)
-{
-    PostDesktopMessage(k_DXFMessageId, AString("Importing drawings is not available."));
-    return -2;
 }

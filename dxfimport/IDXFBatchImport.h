@@ -30,6 +30,12 @@ public:
                              double unitFactor, bool filledPolygons, bool autoDetectClosed,
                              bool selfStitch, bool defeature, double defeatureDistance,
                              bool roundCoordinates, int roundDigits) = 0;
+    // The same import as one undoable command, handed to the target (ExecuteCommand), which
+    // runs it; whether a command was handed over (none without a drawing).
+    virtual bool SubmitLayers(const std::vector<AString>& displayNames, double unitFactor,
+                              bool filledPolygons, bool autoDetectClosed, bool selfStitch,
+                              bool defeature, double defeatureDistance, bool roundCoordinates,
+                              int roundDigits) = 0;
 
 protected:
     ~IDXFBatchImport() = default;

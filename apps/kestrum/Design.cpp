@@ -1,5 +1,7 @@
 #include "Design.h"
 
+#include "DesignUndo.h"
+
 namespace kestrum
 {
 DesignLayer::DesignLayer(const AString& name, const LayerProperties& properties)
@@ -48,13 +50,14 @@ bool Design::AddShape(IOrvaneCommand* command, IDXFImportLayer* layer, Shape sha
 
 void Design::SetView(IOrvaneCommand* command, const ViewBox& view)
 {
-    const ViewBox before = m_View.value_or(ViewBox());
+    const std::optional<ViewBox> before = m_View;
     m_View = view;
     Record(command, ViewChanged{before, view});
 }
 
 void Design::Record(IOrvaneCommand* command, const DesignChange& change)
 {
+    KeepForUndo_G(*this, command, change);
     if (m_Observer)
         m_Observer(command, change);
 }

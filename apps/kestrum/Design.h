@@ -3,6 +3,7 @@
 // the command that made it can be told of it.
 #pragma once
 
+#include "CommandStack.h"
 #include "dxfimport/DXFHostInterfaces.h"
 #include "kscore/AString.h"
 #include "kscore/Value.h"
@@ -121,7 +122,7 @@ struct ShapeAdded
 };
 struct ViewChanged
 {
-    ViewBox m_Before;
+    std::optional<ViewBox> m_Before; // none: the design had no view yet
     ViewBox m_After;
 };
 using DesignChange = std::variant<LayerAdded, ShapeAdded, ViewChanged>;
@@ -144,6 +145,17 @@ public:
     bool AddShape(IOrvaneCommand* command, IDXFImportLayer* layer, Shape shape);
     void SetView(IOrvaneCommand* command, const ViewBox& view);
 
+    // Undo and redo (DesignUndo.cpp): each puts back exactly what one change made. A layer
+    // taken out keeps its shapes and its address; `position` is where it stood.
+    std::unique_ptr<DesignLayer> TakeLayer(DesignLayer* layer, std::size_t& position);
+    void PutLayer(std::unique_ptr<DesignLayer> layer, std::size_t position);
+    std::optional<Shape> TakeShape(DesignLayer* layer, std::size_t index);
+    void PutShape(DesignLayer* layer, std::size_t index, Shape shape);
+    void PutView(const std::optional<ViewBox>& view);
+
+    // The commands run on the design, for undo and redo.
+    CommandStack& GetCommands() { return m_Commands; }
+
     using Observer = std::function<void(IOrvaneCommand*, const DesignChange&)>;
     void SetObserver(Observer observer) { m_Observer = std::move(observer); }
 
@@ -155,5 +167,6 @@ private:
     std::deque<std::unique_ptr<DesignLayer>> m_Layers;
     std::optional<ViewBox> m_View;
     Observer m_Observer;
+    CommandStack m_Commands;
 };
 } // namespace kestrum

@@ -1,5 +1,7 @@
 #include "ImportTarget.h"
 
+#include "dxfimport/InsertDXFCommand.h"
+
 #include "math/geometry/Arc.h"
 #include "math/geometry/Circle.h"
 #include "math/geometry/Polygon.h"
@@ -56,6 +58,12 @@ void ImportTarget::CreateLayer(IOrvaneCommand* command, const AString& name, int
 
 void ImportTarget::ZoomToBox(double xMin, double yMin, double xMax, double yMax, int)
 {
-    m_Design.SetView(nullptr, ViewBox{xMin, yMin, xMax, yMax});
+    // The view is asked for without a command: it belongs to the command running, if any.
+    m_Design.SetView(m_Design.GetCommands().GetRunning(), ViewBox{xMin, yMin, xMax, yMax});
+}
+
+void ImportTarget::ExecuteCommand(InsertDXFCommand* command)
+{
+    m_Design.GetCommands().Execute(std::unique_ptr<IOrvaneCommand>(command));
 }
 } // namespace kestrum

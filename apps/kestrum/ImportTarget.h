@@ -24,6 +24,8 @@ public:
     void CreateLayer(IOrvaneCommand* command, const AString& name, int layerType,
                      const AString& material, const Value& thickness, const Value& elevation,
                      int visible, int style, int colour, int selectable) override;
+    // The design's command stack runs the command and owns it from then on.
+    void ExecuteCommand(InsertDXFCommand* command) override;
     void SetSheetBodies(bool sheetBodies) override { m_SheetBodies = sheetBodies; }
     // The design's layer picker and services come with the design's editor; until then the
     // picker is cancelled and no service entry exists.

@@ -8,6 +8,7 @@ namespace kestrum
 const char* const k_Usage =
     "usage: kestrum [--kit-dir DIR] [--plugin FILE] [--debug] DRAWING\n"
     "       kestrum import [OPTION...] DRAWING\n"
+    "       kestrum replay [--json FILE] [--svg FILE] SCRIPT\n"
     "  The first form opens DRAWING (DXF or DWG) through the drawing-import plug-in and reports\n"
     "  the outcome. `import` imports it into a new design: every drawing layer that is on and\n"
     "  thawed (or those named with --layer) goes to a design layer of its name, created of type\n"
@@ -23,14 +24,22 @@ const char* const k_Usage =
     "  --filled           closed polylines with a width become filled polygons\n"
     "  --json FILE        write the design as JSON (coordinates in metres)\n"
     "  --svg FILE         draw the design as an SVG picture\n"
-    "  Both forms:\n"
+    "  --interactive      choose on the import sheet, shown in the terminal, in place of the\n"
+    "                     options above that the sheet offers\n"
+    "  --sheet-script FILE  as --interactive, the sheet played from FILE's user actions\n"
+    "  --undoable         import as one command that the design can undo\n"
+    "  --record SCRIPT    write the commands run to SCRIPT (with --undoable)\n"
+    "  `replay` runs the commands of SCRIPT, as --record wrote it (and \"Undo\", \"Redo\"),\n"
+    "  on a new design, prints what it holds and writes it with --json and --svg.\n"
+    "  Every form:\n"
     "  --kit-dir DIR      folder of the drawing kit's data file adinit.dat (by default the kit\n"
     "                     folder of this build; an empty DIR is the current folder)\n"
     "  --plugin FILE      the plug-in library to load\n"
     "  --debug            show the libraries' debugger output, and the ids of messages, on\n"
     "                     standard error\n"
     "  Exit status: 0 done, 1 no such file, 2 the drawing cannot be read, 3 the plug-in did not\n"
-    "  load, 4 the design or picture cannot be written, 64 a mistake on the command line.\n";
+    "  load, 4 the design or picture cannot be written, 5 a script or sheet script cannot be\n"
+    "  played to its end, 64 a mistake on the command line.\n";
 
 namespace
 {
@@ -50,11 +59,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     ImportChoices& choices = options.m_Choices;
     bool haveDrawing = false;
     std::size_t i = 0;
-    if (!args.empty() && args[0] == "import")
+    if (!args.empty() && (args[0] == "import" || args[0] == "replay"))
     {
-        options.m_Import = true;
+        (args[0] == "import" ? options.m_Import : options.m_Replay) = true;
         i = 1;
     }
+    std::string& named = options.m_Replay ? options.m_ScriptPath : options.m_Drawing;
+    std::string sheetChoice; // the first option given that the sheet offers too
     const auto fail = [&error](std::string why) -> std::optional<Options>
     {
         error = std::move(why);
@@ -69,10 +80,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         const bool general = arg == "--kit-dir" || arg == "--plugin";
-        const bool valued = arg == "--unit" || arg == "--layer" || arg == "--defeature" ||
-                            arg == "--round" || arg == "--json" || arg == "--svg";
-        if (valued && !options.m_Import)
+        const bool written = arg == "--json" || arg == "--svg";
+        const bool sheetValued =
+            arg == "--unit" || arg == "--layer" || arg == "--defeature" || arg == "--round";
+        const bool valued = written || sheetValued || arg == "--record" || arg == "--sheet-script";
+        if (valued && !options.m_Import && !(written && options.m_Replay))
             return fail(arg + " belongs to `kestrum import`");
+        if (sheetValued && sheetChoice.empty())
+            sheetChoice = arg;
         if (general || valued)
         {
             if (i + 1 == args.size())
@@ -91,6 +106,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 choices.m_JsonPath = value;
             else if (arg == "--svg")
                 choices.m_SvgPath = value;
+            else if (arg == "--record")
+                choices.m_RecordPath = value;
+            else if (arg == "--sheet-script")
+                choices.m_SheetScript = value;
             else if (arg == "--defeature")
             {
                 if (!ParseNumber(value, 0, 999999999999.0, number))
@@ -112,8 +131,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.m_ShowDebugOutput = true;
             continue;
         }
+        if (options.m_Import && (arg == "--interactive" || arg == "--undoable"))
+        {
+            (arg == "--interactive" ? choices.m_Interactive : choices.m_Undoable) = true;
+            continue;
+        }
         if (options.m_Import && (arg == "--no-close" || arg == "--no-join" || arg == "--filled"))
         {
+            if (sheetChoice.empty())
+                sheetChoice = arg;
             (arg == "--no-close"  ? choices.m_AutoDetectClosed
              : arg == "--no-join" ? choices.m_SelfStitch
                                   : choices.m_FilledPolygons) = arg == "--filled";
@@ -129,12 +155,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 break;
         }
         if (haveDrawing)
-            return fail("one drawing at a time");
-        options.m_Drawing = args[i];
+            return fail(options.m_Replay ? "one script at a time" : "one drawing at a time");
+        named = args[i];
         haveDrawing = true;
     }
     if (!haveDrawing)
-        return fail("no drawing named");
+        return fail(options.m_Replay ? "no script named" : "no drawing named");
+    const bool sheet = choices.m_Interactive || !choices.m_SheetScript.empty();
+    if (choices.m_Interactive && !choices.m_SheetScript.empty())
+        return fail("--interactive and --sheet-script both show the sheet: one of them");
+    if (sheet && !sheetChoice.empty())
+        return fail(sheetChoice + " is chosen on the sheet with " +
+                    (choices.m_Interactive ? "--interactive" : "--sheet-script"));
+    if (!choices.m_RecordPath.empty() && !choices.m_Undoable)
+        return fail("--record needs --undoable: only commands are recorded");
     return options;
 }
 } // namespace kestrum

@@ -21,11 +21,19 @@ struct ImportChoices
     bool m_FilledPolygons = false;
     std::string m_JsonPath; // empty: not written
     std::string m_SvgPath;
+    // The sheet decides the choices above (except the outputs): in the terminal, or played
+    // from a file of user actions.
+    bool m_Interactive = false;
+    std::string m_SheetScript;
+    bool m_Undoable = false;  // one command on the design's command stack
+    std::string m_RecordPath; // empty: no recording
 };
 
 struct Options
 {
     bool m_Import = false; // `kestrum import`, else the drawing is only opened
+    bool m_Replay = false; // `kestrum replay`: m_ScriptPath is named, not a drawing
+    std::string m_ScriptPath;
     std::string m_KitDirectory;
     std::string m_PluginPath;
     bool m_ShowDebugOutput = false;

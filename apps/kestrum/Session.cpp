@@ -18,6 +18,8 @@ Session::Session(const std::string& kitDirectory, bool showMessageIds)
 
 Session::~Session()
 {
+    // The plug-in's commands are its code: they go while it is loaded.
+    m_Design.GetCommands().Clear();
     m_Translator.reset();
     m_Plugin.reset();
 }
@@ -39,7 +41,7 @@ bool Session::Start(const std::string& pluginPath, std::string& error)
 int Session::OpenDrawing(const std::string& file)
 {
     // Byte for byte: the plug-in opens exactly the file named on the command line.
-    return m_Translator->OpenDrawing(&m_Application.GetProject(), nullptr,
+    return m_Translator->OpenDrawing(&m_Application.GetProject(), &m_Handle,
                                      LongFileName(AString(file)));
 }
 
@@ -90,19 +92,19 @@ bool Session::Import(const ImportChoices& choices, ImportReport& report, std::st
         names.push_back(name);
     }
 
-    const std::size_t messagesBefore = m_Application.GetMessages().GetMessages().size();
-    m_Design.SetObserver(
-        [&report](IOrvaneCommand*, const DesignChange& change)
-        {
-            if (const LayerAdded* added = std::get_if<LayerAdded>(&change))
-                report.m_CreatedLayers.push_back(added->m_Layer);
-        });
-    InitialReadCommand command;
-    batch->ImportLayers(&command, names, report.m_UnitFactor, choices.m_FilledPolygons,
-                        choices.m_AutoDetectClosed, choices.m_SelfStitch, choices.m_Defeature,
-                        choices.m_DefeatureDistance, choices.m_Round, choices.m_RoundDigits);
-    m_Design.SetObserver(nullptr);
-    report.m_Messages = m_Application.GetMessages().GetMessages().size() - messagesBefore;
+    Watch(report);
+    if (choices.m_Undoable)
+        batch->SubmitLayers(names, report.m_UnitFactor, choices.m_FilledPolygons,
+                            choices.m_AutoDetectClosed, choices.m_SelfStitch, choices.m_Defeature,
+                            choices.m_DefeatureDistance, choices.m_Round, choices.m_RoundDigits);
+    else
+    {
+        InitialReadCommand command;
+        batch->ImportLayers(&command, names, report.m_UnitFactor, choices.m_FilledPolygons,
+                            choices.m_AutoDetectClosed, choices.m_SelfStitch, choices.m_Defeature,
+                            choices.m_DefeatureDistance, choices.m_Round, choices.m_RoundDigits);
+    }
+    Unwatch(report);
     return true;
 }
 } // namespace kestrum

@@ -1,10 +1,14 @@
 // kestrum: the stand-in host program. It loads the drawing-import plug-in and opens the drawing
 // named on its command line through a translator, and reports the outcome; `kestrum import`
-// imports the drawing into a new design, prints what it holds and writes it on request.
+// imports the drawing into a new design (with the options given, or through the plug-in's
+// sheet), prints what it holds and writes it on request, and can record the commands it ran;
+// `kestrum replay` runs such a recording on a new design.
 #include "DesignJson.h"
 #include "DesignSvg.h"
 #include "Options.h"
 #include "Session.h"
+#include "afx/ScriptFrontEnd.h"
+#include "afx/TerminalFrontEnd.h"
 #include "win/DebugOutput.h"
 
 #include <cerrno>
@@ -23,6 +27,7 @@ constexpr int k_NoSuchFile = 1;
 constexpr int k_Unreadable = 2;
 constexpr int k_NoPlugin = 3;
 constexpr int k_NotWritten = 4;
+constexpr int k_NotPlayed = 5;
 constexpr int k_Usage = 64;
 
 void ShowDebugOutput(const char* text)
@@ -104,6 +109,93 @@ bool WriteDesign(const kestrum::Design& design, const kestrum::ImportChoices& ch
     return written;
 }
 
+// The exit status of an open (or a sheet's import) that did not succeed, after saying why;
+// k_Done when it did.
+int OpenFailure(kestrum::Session& session, int result, const std::string& drawing)
+{
+    const char* name = drawing.c_str();
+    switch (result)
+    {
+    case 0:
+        return k_Done;
+    case -1:
+        std::fprintf(stderr, "kestrum: \"%s\": %s\n", name, WhyNotFound(drawing));
+        return k_NoSuchFile;
+    default:
+        // No drawing was looked at when the kit could not start.
+        if (const auto why = KitStartFailure(session.GetApplication().GetMessages().GetMessages()))
+            std::fprintf(stderr, "kestrum: the drawing kit could not start: %s\n", why->c_str());
+        else
+            std::fprintf(stderr, "kestrum: \"%s\": the drawing cannot be read\n", name);
+        return k_Unreadable;
+    }
+}
+
+// Writes the recorded commands; false after saying why not.
+bool SaveRecording(const kestrum::Script& recorded, const std::string& path)
+{
+    std::string error;
+    if (recorded.Save(path, error))
+    {
+        std::printf("script: %s (%zu commands)\n", path.c_str(), recorded.GetCommands().size());
+        return true;
+    }
+    std::fprintf(stderr, "kestrum: the script cannot be written: %s\n", error.c_str());
+    return false;
+}
+
+// The import through the plug-in's sheet, shown in the terminal or played from a file.
+int ImportThroughSheet(kestrum::Session& session, const kestrum::Options& options,
+                       kestrum::ImportReport& report)
+{
+    const kestrum::ImportChoices& choices = options.m_Choices;
+    CScriptFrontEnd script;
+    std::unique_ptr<CTerminalFrontEnd> terminal;
+    CFrontEnd* frontEnd = &script;
+    if (choices.m_Interactive)
+    {
+        terminal = std::make_unique<CTerminalFrontEnd>();
+        frontEnd = terminal.get();
+    }
+    else if (!script.LoadFile(choices.m_SheetScript))
+    {
+        std::fprintf(stderr, "kestrum: %s\n", script.GetError().c_str());
+        return k_NotPlayed;
+    }
+    CFrontEnd* previous = AfxSetFrontEnd(frontEnd);
+    const int result = session.ImportThroughSheet(options.m_Drawing, choices.m_Undoable, report);
+    AfxSetFrontEnd(previous);
+    if (const int failure = OpenFailure(session, result, options.m_Drawing); failure != k_Done)
+        return failure;
+    if (!choices.m_Interactive && (script.HasFailed() || !script.CheckAllPlayed()))
+    {
+        std::fprintf(stderr, "kestrum: %s\n", script.GetError().c_str());
+        return k_NotPlayed;
+    }
+    return k_Done;
+}
+
+int Replay(kestrum::Session& session, const kestrum::Options& options)
+{
+    kestrum::Script script;
+    std::string error;
+    if (!script.Load(options.m_ScriptPath, error))
+    {
+        std::fprintf(stderr, "kestrum: %s\n", error.c_str());
+        return k_NotPlayed;
+    }
+    kestrum::ImportReport report;
+    const bool played = session.Replay(script, report, error);
+    if (!played)
+        std::fprintf(stderr, "kestrum: \"%s\": %s\n", options.m_ScriptPath.c_str(), error.c_str());
+    else
+        std::printf("replayed \"%s\" (%zu commands)\n", options.m_ScriptPath.c_str(),
+                    script.GetCommands().size());
+    PrintSummary(session.GetDesign(), report);
+    const bool written = WriteDesign(session.GetDesign(), options.m_Choices);
+    return !played ? k_NotPlayed : written ? k_Done : k_NotWritten;
+}
+
 int Run(const kestrum::Options& options)
 {
     if (options.m_ShowDebugOutput)
@@ -115,36 +207,48 @@ int Run(const kestrum::Options& options)
         std::fprintf(stderr, "kestrum: %s\n", error.c_str());
         return k_NoPlugin;
     }
+    if (options.m_Replay)
+        return Replay(session, options);
+    const kestrum::ImportChoices& choices = options.m_Choices;
     const char* name = options.m_Drawing.c_str();
-    switch (session.OpenDrawing(options.m_Drawing))
-    {
-    case 0:
-        break;
-    case -1:
-        std::fprintf(stderr, "kestrum: \"%s\": %s\n", name, WhyNotFound(options.m_Drawing));
-        return k_NoSuchFile;
-    default:
-        // No drawing was looked at when the kit could not start.
-        if (const auto why = KitStartFailure(session.GetApplication().GetMessages().GetMessages()))
-            std::fprintf(stderr, "kestrum: the drawing kit could not start: %s\n", why->c_str());
-        else
-            std::fprintf(stderr, "kestrum: \"%s\": the drawing cannot be read\n", name);
-        return k_Unreadable;
-    }
-    if (!options.m_Import)
-    {
-        std::printf("opened \"%s\"\n", name);
-        return k_Done;
-    }
+    kestrum::Script recorded;
+    if (!choices.m_RecordPath.empty())
+        session.RecordInto(&recorded);
     kestrum::ImportReport report;
-    if (!session.Import(options.m_Choices, report, error))
+    if (choices.m_Interactive || !choices.m_SheetScript.empty())
     {
-        std::fprintf(stderr, "kestrum: %s\n", error.c_str());
-        return k_Usage;
+        if (const int status = ImportThroughSheet(session, options, report); status != k_Done)
+            return status;
+        // Every import ends by asking for its view: none, and the sheet was cancelled.
+        if (session.GetDesign().GetView())
+            std::printf("imported \"%s\" through the sheet\n", name);
+        else
+            std::printf("nothing imported from \"%s\": the sheet was cancelled\n", name);
     }
-    std::printf("imported \"%s\" (unit factor %.17g)\n", name, report.m_UnitFactor);
+    else
+    {
+        if (const int status =
+                OpenFailure(session, session.OpenDrawing(options.m_Drawing), options.m_Drawing);
+            status != k_Done)
+            return status;
+        if (!options.m_Import)
+        {
+            std::printf("opened \"%s\"\n", name);
+            return k_Done;
+        }
+        if (!session.Import(choices, report, error))
+        {
+            std::fprintf(stderr, "kestrum: %s\n", error.c_str());
+            return k_Usage;
+        }
+        std::printf("imported \"%s\" (unit factor %.17g)\n", name, report.m_UnitFactor);
+    }
+    session.RecordInto(nullptr);
     PrintSummary(session.GetDesign(), report);
-    return WriteDesign(session.GetDesign(), options.m_Choices) ? k_Done : k_NotWritten;
+    bool written = WriteDesign(session.GetDesign(), choices);
+    if (!choices.m_RecordPath.empty())
+        written = SaveRecording(recorded, choices.m_RecordPath) && written;
+    return written ? k_Done : k_NotWritten;
 }
 } // namespace
 

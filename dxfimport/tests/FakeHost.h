@@ -3,12 +3,14 @@
 
 #include "afx/ModuleState.h"
 #include "dxfimport/DXFHostInterfaces.h"
+#include "dxfimport/InsertDXFCommand.h"
 #include "ksframe/DesktopMessage.h"
 #include "ksframe/OrvaneCommandContext.h"
 #include "math/geometry/Circle.h"
 #include "math/geometry/Polygon.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,9 +83,26 @@ class FakeEditor : public IEditor
 {
 };
 
+class FakeDesignInstance;
+
 class FakeDesign : public IDesign
 {
+public:
+    IDesignEditorInstance* GetEditorInstance() override;
+    FakeDesignInstance* m_Instance = nullptr;
 };
+
+class FakeDesignInstance : public IDesignEditorInstance
+{
+public:
+    IDesign* GetDesign() override { return m_Design; }
+    FakeDesign* m_Design = nullptr;
+};
+
+inline IDesignEditorInstance* FakeDesign::GetEditorInstance()
+{
+    return m_Instance;
+}
 
 class FakeMaterial : public IDXFMaterial
 {
@@ -249,6 +268,15 @@ public:
         m_Events.push_back("zoom");
     }
     void SetImportMethod(int method) override { m_ImportMethod = method; }
+    // Runs the command's do step as the host does, and keeps it.
+    void ExecuteCommand(InsertDXFCommand* command) override
+    {
+        m_Commands.emplace_back(command);
+        command->PreDoIt();
+        m_CommandResults.push_back(command->DoIt());
+        command->PostDoIt();
+        m_Events.push_back("command");
+    }
 
     static AString NameOf(IDXFImportLayer* layer)
     {
@@ -270,6 +298,8 @@ public:
     std::vector<std::string> m_Events;        // "layer", "shape", "zoom" in call order
     bool m_SheetBodies = false;
     int m_ImportMethod = -1;
+    std::vector<std::unique_ptr<InsertDXFCommand>> m_Commands;
+    std::vector<bool> m_CommandResults; // each command's do step
 };
 
 class FakeContext : public IDXFHostContext
