@@ -114,8 +114,19 @@ bool ComputeThickLineOutline_G(const std::vector<Arc>& arcs, const Unit& width,
     const double x = GetJointParameter(type, width);
     if (type == k_BevelType)
     {
+        // A point arc between two pieces (a repeated vertex) would leave their
+        // corner without a fillet; dropping it keeps the chain's joints.
+        std::vector<Arc> pieces;
+        pieces.reserve(arcs.size());
+        for (const Arc& a : arcs)
+        {
+            if (!a.IsPoint(0))
+                pieces.push_back(a);
+        }
+        if (pieces.empty())
+            pieces = arcs;
         const std::vector<Arc> rounded = FilletPolyArcSequence_G(
-            arcs, width * k_PreferredFilletFactor, width * k_MinFilletFactor, k_Open);
+            pieces, width * k_PreferredFilletFactor, width * k_MinFilletFactor, k_Open);
         AssembleThickLineOutline_G(rounded, width, cap_style, type, x, accuracy, out);
         return true;
     }

@@ -135,6 +135,9 @@ const std::vector<Arc> k_Ell = Chain({{0, 0}, {10, 0}, {10, 10}});
 const std::vector<Arc> k_RoundedEll = {Arc(Point(0, 0), Point(5, 0)),
                                        CircleArc(Point(5, 5), 5, -90, 0, k_CCW),
                                        Arc(Point(10, 5), Point(10, 10))};
+// The corner with its vertex repeated, as drawings often hold it.
+const std::vector<Arc> k_EllRepeated = {Arc(Point(0, 0)), Arc(Point(0, 0), Point(10, 0)),
+                                        Arc(Point(10, 0)), Arc(Point(10, 0), Point(10, 10))};
 // A first piece shorter than half the width (2 / 2): its cap crosses the
 // cap of the next piece, and it goes.
 const std::vector<Arc> k_ShortStart = Chain({{0, 0}, {0.5, 0}, {0.5, 10}});
@@ -196,6 +199,9 @@ const Row k_Rows[] = {
     {"ell_cut_mitre", &k_Ell, nullptr, 2, 1, 0, 40 - 0.5 * 2.4 * 2.4, k_R2, nullptr},
     // The corner filleted at 2.5 x 2: the centre line is 10 + 5 pi / 2 long.
     {"ell_fillet", &k_Ell, &k_RoundedEll, 2, 3, 0, 2 * (10 + 2.5 * k_Pi), 1, nullptr},
+    {"ell_fillet_repeated_vertices", &k_EllRepeated, &k_RoundedEll, 2, 3, 0, 2 * (10 + 2.5 * k_Pi),
+     1, nullptr},
+    {"ell_mitre_repeated_vertices", &k_EllRepeated, nullptr, 2, 0, 0, 40, k_R2, nullptr},
     {"joint_code_2_is_mitre", &k_Ell, nullptr, 2, 2, 0, 40, k_R2,
      "!\"ComputeThickLinePolygonFast_G invalid joint type\""},
     {"cap_style_5_is_flat", &k_Straight, nullptr, 2, 0, 5, 20, 1,
