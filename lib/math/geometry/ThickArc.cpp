@@ -18,6 +18,8 @@ namespace geom
 //   caps         the start and end edges, straight or half circles of height -h
 //   sides        the outside and inside edges; with different widths each
 //                leaves the narrower end square to its radius
+//   halves       a tapered arc beyond a half turn: two pieces that meet at
+//                the middle with the mean width, two arcs on each side
 //
 //                  outer start          outer end
 //   outside edge   +--------------------+
