@@ -1,7 +1,7 @@
 // Thick arcs: the cost of one piece, by profile: a constant-width arc, a
-// tapered arc, an almost closed arc whose caps cross (one hole), a tapered
-// straight piece and a ring, each n times at scattered places far from the
-// origin.
+// tapered arc, a tapered arc of three quarter turns, an almost closed arc
+// whose caps cross (one hole), a ring and a tapered straight piece, each n
+// times at scattered places far from the origin.
 #include "math/geometry/Azimuth.h"
 #include "math/geometry/Circumference.h"
 #include "math/geometry/ThickArc.h"
@@ -60,6 +60,11 @@ void BM_TaperedArc(benchmark::State& state)
 {
     Run(state, 90, 1, 0, 3, 0);
 }
+// Beyond a half turn: built in halves.
+void BM_TaperedBigArc(benchmark::State& state)
+{
+    Run(state, 270, 1, 0, 3, 0);
+}
 void BM_CapsCrossingArc(benchmark::State& state)
 {
     Run(state, 350, 4, 0, 4, 0);
@@ -87,6 +92,7 @@ void BM_TaperedSegment(benchmark::State& state)
 
 BENCHMARK(BM_ConstantWidthArc)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_TaperedArc)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_TaperedBigArc)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_CapsCrossingArc)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_RingArc)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_TaperedSegment)->Arg(1000)->Arg(10000);

@@ -18,6 +18,8 @@ namespace geom
 //   caps         the start and end edges, straight or half circles of height -h
 //   sides        the outside and inside edges; with different widths each
 //                leaves the narrower end square to its radius
+//   halves       a tapered arc beyond a half turn: two pieces that meet at
+//                the middle with the mean width, two arcs on each side
 //
 //                  outer start          outer end
 //   outside edge   +--------------------+
@@ -46,39 +48,23 @@ base::Result_T<Point> GetSquareSideCenter(const Point& narrow, const Vector& rad
     return narrow + local.GetVector();
 }
 
-// The pen's reach on one side of the centre arc: distances from O between the
-// ends' offsets.
-struct Reach
-{
-    const Point& m_Center;
-    Unit m_Near;
-    Unit m_Far;
-};
-
 // A side between ends of different widths, from `start` to `end`. The given
-// construction squares the narrower end. Where that centre falls outside
+// construction squares the narrower end; where that centre falls outside
 // (the width grows faster than the arc bends away, so the side would loop
-// backwards round the narrower end), or where the side's middle leaves the
-// pen's reach (a sweep far beyond a half turn bends the squared circle away
-// from O), the side runs through the swept region's own point at the centre
-// arc's middle instead, half the mean width off the centre line.
+// backwards round the narrower end) the side runs through the swept
+// region's own point at the centre arc's middle instead, half the mean width
+// off the centre line, which turns the right way.
 Arc GetTaperedSide(const Segment& chord, Direction direction, bool start_is_narrow,
-                   const Vector& start_radial, const Vector& end_radial, const Point& middle,
-                   const Reach& reach)
+                   const Vector& start_radial, const Vector& end_radial, const Point& middle)
 {
     const Point& start = chord.GetStart();
     const Point& end = chord.GetEnd();
     const base::Result_T<Point> center = start_is_narrow
                                              ? GetSquareSideCenter(start, start_radial, end)
                                              : GetSquareSideCenter(end, end_radial, start);
-    if (center.m_Success)
-    {
-        const Arc side(chord, direction, center.m_Value);
-        const Unit d = (side.GetMiddlePoint() - reach.m_Center).GetLength();
-        if (reach.m_Near <= d && d <= reach.m_Far)
-            return side;
-    }
-    return Arc(start, middle, end);
+    if (!center.m_Success)
+        return Arc(start, middle, end);
+    return Arc(chord, direction, center.m_Value);
 }
 
 // Half of an end's width at most the accuracy, or a straight cap code, gives
@@ -91,19 +77,119 @@ Arc GetCap(const Point& from, const Point& to, const Unit& half_width, int cap,
     return Arc(Segment(from, to), -half_width);
 }
 
+// A thick arc's boundary as caps and chains of sides: one arc per side for a
+// plain outline, two for an arc built in halves.
+struct Boundary
+{
+    Arc m_StartEdge;
+    std::vector<Arc> m_Outside; // outer start -> outer end
+    Arc m_EndEdge;
+    std::vector<Arc> m_Inside; // inner end -> inner start
+};
+
+Boundary ToBoundary(const ThickArcOutline& outline)
+{
+    return {
+        outline.m_StartEdge, {outline.m_OutsideEdge}, outline.m_EndEdge, {outline.m_InsideEdge}};
+}
+
+// The boundary's edges in chain order, point edges left out except on the
+// outside: a zero width gives a pointed end without a zero-length edge.
+std::vector<Arc> GetBoundaryEdges(const Boundary& boundary)
+{
+    std::vector<Arc> arcs;
+    const auto add = [&arcs](const Arc& edge)
+    {
+        if (!edge.IsPoint(0))
+            arcs.push_back(edge);
+    };
+    add(boundary.m_StartEdge);
+    arcs.insert(arcs.end(), boundary.m_Outside.begin(), boundary.m_Outside.end());
+    add(boundary.m_EndEdge);
+    for (const Arc& edge : boundary.m_Inside)
+        add(edge);
+    return arcs;
+}
+
+Polygon GetBoundaryPolygon(const Boundary& boundary)
+{
+    const std::vector<Arc> arcs = GetBoundaryEdges(boundary);
+    KS_ASSERT_TEXT(IsPolyArcSequence_G(arcs, k_Closed), "IsPolyArcSequence_G (arcs, k_Closed)");
+    const base::Result_T<Polygon> pr = TryMakePolygon_G(arcs, false);
+    KS_ASSERT_TEXT(pr.m_Success, "pr.m_Success");
+    return pr.m_Value;
+}
+
+// The boundary whose caps cross at the two point arcs: the outside part as the
+// outline, the inside part as its one hole.
+PolygonWithHoles GetBoundaryWithHole(const Boundary& boundary,
+                                     const std::vector<Arc>& intersections)
+{
+    Point p1;
+    Point p2;
+    // The cuts below need two crossing points; anything else keeps the
+    // boundary whole.
+    if (!KS_ASSERT_TEXT(intersections.size() == 2, "intersections.size() == 2") ||
+        !KS_ASSERT_TEXT(intersections[0].IsPoint(0, &p1), "intersections[0].IsPoint (NULL, &p1)") ||
+        !KS_ASSERT_TEXT(intersections[1].IsPoint(0, &p2), "intersections[1].IsPoint (NULL, &p2)"))
+        return PolygonWithHoles(GetBoundaryPolygon(boundary));
+    const std::vector<Arc> start_arcs = boundary.m_StartEdge.Split({p1, p2});
+    const std::vector<Arc> end_arcs = boundary.m_EndEdge.Split({p1, p2});
+    if (!KS_ASSERT_TEXT(start_arcs.size() == 3 && end_arcs.size() == 3,
+                        "start_arcs.size() == 3 && end_arcs.size() == 3"))
+        return PolygonWithHoles(GetBoundaryPolygon(boundary));
+
+    std::vector<Arc> outside = {start_arcs[2]};
+    outside.insert(outside.end(), boundary.m_Outside.begin(), boundary.m_Outside.end());
+    outside.push_back(end_arcs[0]);
+    std::vector<Arc> inside = {start_arcs[0].GetReversed()};
+    for (auto it = boundary.m_Inside.rbegin(); it != boundary.m_Inside.rend(); ++it)
+        inside.push_back(it->GetReversed());
+    inside.push_back(end_arcs[2].GetReversed());
+    const base::Result_T<Polygon> outline = TryMakePolygon_G(outside, false);
+    const base::Result_T<Polygon> hole = TryMakePolygon_G(inside, false);
+    KS_ASSERT_TEXT(outline.m_Success && hole.m_Success, "outline.m_Success && hole.m_Success");
+    PolygonWithHoles ret(outline.m_Value);
+    ret.AddHole(hole.m_Value);
+    return ret;
+}
+
+// A tapered arc beyond a half turn with its inner side, in two halves that
+// meet at the centre arc's middle with the mean width: a single circular arc
+// cannot follow a side that far (near a full turn the squared inner side
+// shrinks onto the centre and any one circle through a side's ends crosses
+// the other side). Unsuccessful when the middle does not split the arc.
+base::Result_T<Boundary> GetHalvesBoundary(const Arc& center_arc, const Unit& start_width,
+                                           int start_cap, const Unit& end_width, int end_cap,
+                                           const Unit& accuracy)
+{
+    const std::vector<Arc> halves = center_arc.Split({center_arc.GetMiddlePoint()});
+    if (halves.size() != 2)
+        return {};
+    const Unit middle_width = (start_width + end_width) * 0.5;
+    const ThickArcOutline first = GetThickArcOutline_G(halves[0], start_width, start_cap,
+                                                       middle_width, k_StraightCap, accuracy);
+    const ThickArcOutline second =
+        GetThickArcOutline_G(halves[1], middle_width, k_StraightCap, end_width, end_cap, accuracy);
+    // The halves' centres differ in their last bits: the second half is moved
+    // onto the first one's middle points, so that the joints are exact.
+    const Point& outer_middle = first.m_EndEdge.GetStart();
+    const Point& inner_middle = first.m_EndEdge.GetEnd();
+    const Arc second_outside(Segment(outer_middle, second.m_OutsideEdge.GetEnd()),
+                             second.m_OutsideEdge.GetHeight());
+    const Arc second_inside(Segment(second.m_InsideEdge.GetStart(), inner_middle),
+                            second.m_InsideEdge.GetHeight());
+    return Boundary{first.m_StartEdge,
+                    {first.m_OutsideEdge, second_outside},
+                    second.m_EndEdge,
+                    {second_inside, first.m_InsideEdge}};
+}
 } // namespace
 
 std::vector<Arc> ThickArcOutline::GetEdges() const
 {
     KS_ASSERT_TEXT(!m_OutsideEdge.IsSegment(0), "!m_OutsideEdge.IsSegment(0, NULL)");
-    std::vector<Arc> edges;
-    edges.reserve(4);
-    for (const Arc* edge : {&m_StartEdge, &m_OutsideEdge, &m_EndEdge, &m_InsideEdge})
-    {
-        if (edge == &m_OutsideEdge || !edge->IsPoint(0))
-            edges.push_back(*edge);
-    }
-    return edges;
+    return GetBoundaryEdges(ToBoundary(*this));
 }
 
 base::Result_T<Polygon> TryMakePolygon_G(const std::vector<Arc>& arcs, bool orient)
@@ -142,7 +228,6 @@ ThickArcOutline GetThickArcOutline_G(const Arc& center_arc, const Unit& start_wi
     const Point center_middle = center_arc.GetMiddlePoint();
     const Vector mean_offset = (center_middle - center).GetResized((hs + he) * 0.5);
     const Unit max_half = hs > he ? hs : he;
-    const Unit min_half = hs > he ? he : hs;
 
     ThickArcOutline outline;
     outline.m_StartEdge = GetCap(inner_start, outer_start, hs, start_cap, accuracy);
@@ -154,8 +239,7 @@ ThickArcOutline GetThickArcOutline_G(const Arc& center_arc, const Unit& start_wi
         outline.m_OutsideEdge = Arc(outside, center_arc.GetHeight() * ((radius + hs) / radius));
     else
         outline.m_OutsideEdge = GetTaperedSide(outside, k_CCW, start_is_narrow, start_radial,
-                                               end_radial, center_middle + mean_offset,
-                                               Reach{center, radius + min_half, radius + max_half});
+                                               end_radial, center_middle + mean_offset);
     outline.m_EndEdge = GetCap(outer_end, inner_end, he, end_cap, accuracy);
 
     outline.m_InsideEdge = Arc(inner_end, inner_start);
@@ -165,49 +249,22 @@ ThickArcOutline GetThickArcOutline_G(const Arc& center_arc, const Unit& start_wi
         if (hs == he)
             outline.m_InsideEdge = Arc(inside, -center_arc.GetHeight() * ((radius - hs) / radius));
         else
-            outline.m_InsideEdge = GetTaperedSide(
-                inside, k_CW, !start_is_narrow, end_radial, start_radial,
-                center_middle - mean_offset, Reach{center, radius - max_half, radius - min_half});
+            outline.m_InsideEdge = GetTaperedSide(inside, k_CW, !start_is_narrow, end_radial,
+                                                  start_radial, center_middle - mean_offset);
     }
     return outline;
 }
 
 Polygon ThickArcOutlineToPolygon_G(const ThickArcOutline& outline)
 {
-    const std::vector<Arc> arcs = outline.GetEdges();
-    KS_ASSERT_TEXT(IsPolyArcSequence_G(arcs, k_Closed), "IsPolyArcSequence_G (arcs, k_Closed)");
-    const base::Result_T<Polygon> pr = TryMakePolygon_G(arcs, false);
-    KS_ASSERT_TEXT(pr.m_Success, "pr.m_Success");
-    return pr.m_Value;
+    KS_ASSERT_TEXT(!outline.m_OutsideEdge.IsSegment(0), "!m_OutsideEdge.IsSegment(0, NULL)");
+    return GetBoundaryPolygon(ToBoundary(outline));
 }
 
 PolygonWithHoles ThickArcOutlineWithHole_G(const ThickArcOutline& outline,
                                            const std::vector<Arc>& intersections)
 {
-    Point p1;
-    Point p2;
-    // The cuts below need two crossing points; anything else keeps the outline
-    // whole.
-    if (!KS_ASSERT_TEXT(intersections.size() == 2, "intersections.size() == 2") ||
-        !KS_ASSERT_TEXT(intersections[0].IsPoint(0, &p1), "intersections[0].IsPoint (NULL, &p1)") ||
-        !KS_ASSERT_TEXT(intersections[1].IsPoint(0, &p2), "intersections[1].IsPoint (NULL, &p2)"))
-        return PolygonWithHoles(ThickArcOutlineToPolygon_G(outline));
-    const std::vector<Arc> start_arcs = outline.m_StartEdge.Split({p1, p2});
-    const std::vector<Arc> end_arcs = outline.m_EndEdge.Split({p1, p2});
-    if (!KS_ASSERT_TEXT(start_arcs.size() == 3 && end_arcs.size() == 3,
-                        "start_arcs.size() == 3 && end_arcs.size() == 3"))
-        return PolygonWithHoles(ThickArcOutlineToPolygon_G(outline));
-
-    const base::Result_T<Polygon> outside =
-        TryMakePolygon_G({start_arcs[2], outline.m_OutsideEdge, end_arcs[0]}, false);
-    const base::Result_T<Polygon> hole =
-        TryMakePolygon_G({start_arcs[0].GetReversed(), outline.m_InsideEdge.GetReversed(),
-                          end_arcs[2].GetReversed()},
-                         false);
-    KS_ASSERT_TEXT(outside.m_Success && hole.m_Success, "outline.m_Success && hole.m_Success");
-    PolygonWithHoles ret(outside.m_Value);
-    ret.AddHole(hole.m_Value);
-    return ret;
+    return GetBoundaryWithHole(ToBoundary(outline), intersections);
 }
 
 Polygon SelfCrossingThickArcOutline_G(const ThickArcOutline& outline, const Point& p)
@@ -238,12 +295,27 @@ PolygonWithHoles ThickCcwArcToPolygons_G(const Arc& center_arc, const Unit& star
 {
     const Unit max_width = start_width > end_width ? start_width : end_width;
     KS_ASSERT_TEXT(max_width > 0, "max_width > 0");
+    const Unit radius = center_arc.GetRadius();
+    const bool has_inner_side = max_width * 0.5 + accuracy < radius;
+    if (has_inner_side && start_width != end_width && center_arc.IsBig())
+    {
+        const base::Result_T<Boundary> halves =
+            GetHalvesBoundary(center_arc, start_width, start_cap, end_width, end_cap, accuracy);
+        if (halves.m_Success)
+        {
+            const Boundary& b = halves.m_Value;
+            const std::vector<Arc> crossings =
+                IntersectionsToArcs_G(b.m_StartEdge.GetIntersections(b.m_EndEdge, accuracy));
+            if (crossings.size() > 1)
+                return GetBoundaryWithHole(b, crossings);
+            return PolygonWithHoles(GetBoundaryPolygon(b));
+        }
+    }
     const ThickArcOutline outline =
         GetThickArcOutline_G(center_arc, start_width, start_cap, end_width, end_cap, accuracy);
     const std::vector<Arc> intersections =
         IntersectionsToArcs_G(outline.m_StartEdge.GetIntersections(outline.m_EndEdge, accuracy));
-    const Unit radius = center_arc.GetRadius();
-    if (max_width * 0.5 + accuracy < radius)
+    if (has_inner_side)
     {
         if (intersections.size() > 1)
             return ThickArcOutlineWithHole_G(outline, intersections);

@@ -42,7 +42,8 @@ PolygonWithHoles ThickArcToPolygons_G(const Arc& center_arc, const Unit& start_w
                                       const Unit& end_width, int end_cap, const Unit& accuracy);
 // The same for a counter-clockwise arc that is neither straight nor a full
 // circle: the outline, with one hole where the caps cross twice, or cut at
-// the caps' crossing when the inner side has vanished.
+// the caps' crossing when the inner side has vanished. A tapered arc beyond a
+// half turn that keeps its inner side is built in two halves.
 PolygonWithHoles ThickCcwArcToPolygons_G(const Arc& center_arc, const Unit& start_width,
                                          int start_cap, const Unit& end_width, int end_cap,
                                          const Unit& accuracy);

@@ -122,7 +122,9 @@ void ExpectInvariant(const std::function<PolygonWithHoles(const Vector&, const A
     const PolygonWithHoles turned = build(Vector(), k_Degree_90);
     ExpectValidRegion(turned, what + " turned", cusps);
     if (compare_turned)
+    {
         EXPECT_TRUE(NearArcs(here, Rotated(AllArcs(turned), -k_Degree_90), 1e-12));
+    }
     EXPECT_NEAR(1, turned.GetArea() / build(Vector(), k_Angle_0).GetArea(), 1e-14);
 }
 
@@ -464,6 +466,29 @@ TEST_F(ThickArcTest, CapsCrossingTwiceLeaveOneHole)
     EXPECT_GT(inside, n * n / 3);
 }
 
+// Tapered and almost closed, built in halves: the caps of different sizes
+// still cross twice and leave one hole.
+TEST_F(ThickArcTest, TaperedCapsCrossingTwiceLeaveOneHole)
+{
+    const auto build = [](const Vector& v, const Angle& turn)
+    {
+        const Arc c =
+            CcwArc(Point(), 10, 0, 350).GetRotated(RotationAbout(Point(), turn)).GetTranslated(v);
+        return ThickArcToPolygons_G(c, Unit(3.6), 0, Unit(4), 2, Unit(k_Accuracy));
+    };
+    const PolygonWithHoles region = build(Vector(), k_Angle_0);
+    ExpectValidRegion(region, "tapered ring");
+    EXPECT_EQ(1, HoleCount(region));
+    // Two arcs on each side, one piece of each cap on the outline and on the hole.
+    EXPECT_EQ(4, region.GetPolygon().GetPolyArc().size());
+    ExpectInvariant(build, "tapered ring");
+    // More than the band of the narrower width, less than the full annulus of
+    // the wider one.
+    const double area = region.GetArea().GetValue();
+    EXPECT_GT(area, 3.6 * 10 * 350 * k_Pi / 180);
+    EXPECT_LT(area, k_Pi * (12 * 12 - 8 * 8));
+}
+
 // When half the larger width reaches the radius the inner side vanishes: the
 // caps cross once and the outline is cut there.
 TEST_F(ThickArcTest, VanishedInnerSide)
@@ -532,6 +557,11 @@ TEST_F(ThickArcTest, TaperedArcsFollowTheSweptRegion)
         // narrower end, the outside edge would loop back round it.
         {"steep_short", 10, 10, 1, 4, 0.4},
         {"steep_short_narrowing", 10, 10, 4, 1, 0.4},
+        // Beyond a half turn: built in halves, each side closer to its spiral.
+        {"pointed_end_big", 10, 270, 3, 0, 0.1},
+        {"almost_closed", 10, 340, 1, 2, 0.1},
+        {"steep_almost_closed", 10, 340, 1, 3, 0.1},
+        {"pointed_almost_closed", 10, 350, 0, 3, 0.1},
         // The straight inside edge cuts across the spiral towards the centre.
         {"wide_inner_vanishing", 3, 100, 1, 6, 2},
     };
@@ -577,7 +607,9 @@ TEST_F(ThickArcTest, TaperedArcsFollowTheSweptRegion)
                 {
                     const double past = std::min(phi - theta, 2 * k_Pi - phi);
                     if (r * std::sin(std::min(past, k_Pi / 2)) >= ray_margin)
+                    {
                         EXPECT_FALSE(in) << "past the caps at (" << q.m_X << ", " << q.m_Y << ")";
+                    }
                     continue;
                 }
                 if (r * std::sin(std::min(phi, k_Pi / 2)) < ray_margin ||
