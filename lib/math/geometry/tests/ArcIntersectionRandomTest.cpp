@@ -10,6 +10,7 @@
 #include "math/geometry/Segment.h"
 
 #include "math/geometry/tests/ArcOracle.h"
+#include "math/geometry/tests/ArcShapes.h"
 #include "math/geometry/tests/RandomRounds.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,6 @@ std::string Describe(const Segment& s)
     std::snprintf(text, sizeof text, "segment (%.17g, %.17g)-(%.17g, %.17g)", s.GetStart().m_X,
                   s.GetStart().m_Y, s.GetEnd().m_X, s.GetEnd().m_Y);
     return text;
-}
-
-// The arc of the circle (c, r) from azimuth a0 turning by `sweep` (positive
-// counter-clockwise), stored as chord and height.
-Arc MakeArc(const Point& c, double r, double a0, double sweep)
-{
-    const Point s(c.m_X + r * std::cos(a0), c.m_Y + r * std::sin(a0));
-    const Point e(c.m_X + r * std::cos(a0 + sweep), c.m_Y + r * std::sin(a0 + sweep));
-    const double q = std::sin(sweep / 4);
-    const double h = 2 * r * q * q;
-    return Arc(Segment(s, e), Unit(sweep > 0 ? -h : h));
 }
 
 enum Kind

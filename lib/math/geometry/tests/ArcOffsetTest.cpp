@@ -12,6 +12,7 @@
 #include "math/geometry/RotationAbout.h"
 
 #include "math/geometry/tests/ArcOracle.h"
+#include "math/geometry/tests/ArcShapes.h"
 #include "math/geometry/tests/PolyArcChecks.h"
 #include "math/geometry/tests/RandomChains.h"
 #include "math/geometry/tests/RandomRounds.h"
@@ -37,12 +38,6 @@ constexpr double k_Pi = std::numbers::pi;
 constexpr double k_Near = 1e-9;
 // The mitre limit of thick lines: fourteen decimals of the square root of 2.
 constexpr double k_MitreFactor = 1.41421356237309;
-
-// The part of the circle from one angle (degrees) to the other.
-Arc CircleArc(const Point& c, double r, double from, double to, Direction dir)
-{
-    return Arc(Circumference(c, r), Azimuth(k_Degrees, from), Azimuth(k_Degrees, to), dir);
-}
 
 // The counter-clockwise square of the side with its first corner at the point.
 PolyArc Square(const Point& corner, double side)

@@ -7,6 +7,7 @@
 #include "math/geometry/Distance.h"
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/Segment.h"
+#include "math/geometry/tests/ArcShapes.h"
 #include "math/geometry/tests/SamePoint.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,6 @@ using ArcRelationsTest = kstest::AssertTest;
 
 const double k_Sqrt2 = std::sqrt(2.0);
 const double k_Tol = 1e-12;
-
-// The arc of the circle (c, r) from azimuth a0 turning by `sweep` radians
-// (positive counter-clockwise).
-Arc MakeArc(const Point& c, double r, double a0, double sweep)
-{
-    const Point s(c.m_X + r * std::cos(a0), c.m_Y + r * std::sin(a0));
-    const Point e(c.m_X + r * std::cos(a0 + sweep), c.m_Y + r * std::sin(a0 + sweep));
-    const double q = std::sin(sweep / 4);
-    const double h = 2 * r * q * q;
-    return Arc(Segment(s, e), Unit(sweep > 0 ? -h : h));
-}
 
 // Quarter circles of the unit circle from (1, 0) to (0, 1): the small one
 // counter-clockwise, the big one clockwise through (0, -1).

@@ -8,6 +8,7 @@
 #include "math/geometry/ArcRelations.h"
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/Segment.h"
+#include "math/geometry/tests/ArcShapes.h"
 #include "math/geometry/tests/SamePoint.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@ namespace geom
 namespace
 {
 using ArcSequenceTest = kstest::AssertTest;
-
-Arc MakeArc(const Point& c, double r, double a0, double sweep)
-{
-    const Point s(c.m_X + r * std::cos(a0), c.m_Y + r * std::sin(a0));
-    const Point e(c.m_X + r * std::cos(a0 + sweep), c.m_Y + r * std::sin(a0 + sweep));
-    const double q = std::sin(sweep / 4);
-    const double h = 2 * r * q * q;
-    return Arc(Segment(s, e), Unit(sweep > 0 ? -h : h));
-}
 
 Arc Straight(const Point& a, const Point& b)
 {

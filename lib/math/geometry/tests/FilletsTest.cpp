@@ -14,6 +14,7 @@
 #include "math/geometry/GeomConstants.h"
 #include "math/geometry/Line.h"
 #include "math/geometry/tests/ArcOracle.h"
+#include "math/geometry/tests/ArcShapes.h"
 #include "math/geometry/tests/RandomRounds.h"
 #include "math/geometry/tests/SamePoint.h"
 
@@ -36,12 +37,6 @@ using oracle::P;
 Arc Straight(const Point& a, const Point& b)
 {
     return Arc(a, b);
-}
-
-// The part of the circle from one azimuth to the other (degrees).
-Arc OnCircle(const Point& c, double r, double from, double to, Direction d)
-{
-    return Arc(Circumference(c, r), Azimuth(k_Degrees, from), Azimuth(k_Degrees, to), d);
 }
 
 // The unit direction of travel of the arc at a point of its circle.
@@ -277,8 +272,8 @@ struct JointRow
 std::vector<JointRow> GetJointRows()
 {
     const Point j(0, 10);
-    const Arc ccw = OnCircle({0, 0}, 10, 0, 90, k_CCW); // arrives heading -x
-    const Arc cw = OnCircle({0, 0}, 10, 180, 90, k_CW); // arrives heading +x
+    const Arc ccw = CircleArc({0, 0}, 10, 0, 90, k_CCW); // arrives heading -x
+    const Arc cw = CircleArc({0, 0}, 10, 180, 90, k_CW); // arrives heading +x
     std::vector<JointRow> rows;
     const struct
     {
@@ -346,7 +341,7 @@ TEST_F(FilletsTest, JointsOfArcsAreTangent)
 TEST_F(FilletsTest, JointsThatCannotBeFilleted)
 {
     const Point j(0, 10);
-    const Arc ccw = OnCircle({0, 0}, 10, 0, 90, k_CCW);
+    const Arc ccw = CircleArc({0, 0}, 10, 0, 90, k_CCW);
     struct Row
     {
         const char* name;
@@ -356,7 +351,7 @@ TEST_F(FilletsTest, JointsThatCannotBeFilleted)
         // A short segment leaves no room for the touch point.
         {"segment_too_short", ccw, Straight(j, {-0.1, 10.1}), 2},
         // A short first arc leaves no room either.
-        {"arc_too_short", OnCircle({0, 0}, 10, 89, 90, k_CCW), Straight(j, {-8, 14}), 2},
+        {"arc_too_short", CircleArc({0, 0}, 10, 89, 90, k_CCW), Straight(j, {-8, 14}), 2},
         // Inwards, a fillet bigger than the circle cannot touch it from inside.
         {"bigger_than_the_circle", ccw, Straight(j, {-10, 0}), 11},
         {"point_segment", ccw, Arc(j), 1},
@@ -365,7 +360,7 @@ TEST_F(FilletsTest, JointsThatCannotBeFilleted)
         // between the two.
         {"lens_too_thin", ccw, Arc(Segment(j, {4, 10 + 4 * std::sqrt(3.0)}), -4), 0.25},
         // Two arcs of one circle meeting smoothly.
-        {"smooth_on_one_circle", ccw, OnCircle({0, 0}, 10, 90, 180, k_CCW), 1},
+        {"smooth_on_one_circle", ccw, CircleArc({0, 0}, 10, 90, 180, k_CCW), 1},
     };
     for (const Row& row : rows)
     {
@@ -380,8 +375,8 @@ TEST_F(FilletsTest, CuspOnTheLineOfCentres)
     // Two half circles of radius 1 around (-1, 0) and (1, 0) meeting at the
     // origin, both above the axis: the joint lies on the line of centres and
     // the fillet must sit above it, where both arcs are.
-    const Arc a1 = OnCircle({-1, 0}, 1, 180, 0, k_CW);
-    const Arc a2 = OnCircle({1, 0}, 1, 180, 0, k_CW);
+    const Arc a1 = CircleArc({-1, 0}, 1, 180, 0, k_CW);
+    const Arc a2 = CircleArc({1, 0}, 1, 180, 0, k_CW);
     ASSERT_EQ(a1.GetEnd(), a2.GetStart());
     const base::Result_T<Arc> f = FilletArcs_G(a1, a2, 0.25, false, true);
     ASSERT_TRUE(f.m_Success);
@@ -395,7 +390,7 @@ TEST_F(FilletsTest, CuspOnTheLineOfCentres)
 
 TEST_F(FilletsTest, BrokenPreconditionsAreReported)
 {
-    const Arc a = OnCircle({0, 0}, 10, 0, 90, k_CCW);
+    const Arc a = CircleArc({0, 0}, 10, 0, 90, k_CCW);
     const Arc apart = Straight({5, 5}, {6, 6});
 
     ExpectAssert("Fillets", "arc.GetEnd() == segment.GetStart()", 1);
@@ -492,7 +487,7 @@ TEST_F(FilletsTest, SequencesKeepTheirEndsAndSplitOnlyFilletedArcs)
     const std::vector<Arc> square = Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     const std::vector<Arc> tiny = Polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
     const std::vector<Arc> hook = Polyline({{0, 0}, {10, 0}, {10, 10}, {11, 10}}, false);
-    const Arc one = OnCircle({0, 0}, 3, 0, 120, k_CCW);
+    const Arc one = CircleArc({0, 0}, 3, 0, 120, k_CCW);
     struct Row
     {
         const char* name;

@@ -4,6 +4,7 @@
 #include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/PolyArc.h"
 #include "math/geometry/Segment.h"
+#include "math/geometry/tests/ArcShapes.h"
 #include "math/geometry/tests/PolyArcChecks.h"
 #include "math/geometry/tests/RandomRounds.h"
 
@@ -20,14 +21,6 @@ namespace geom
 namespace
 {
 using PolyArcCleanUpTest = kstest::AssertTest;
-
-std::vector<Arc> Straight(const std::vector<Point>& pts)
-{
-    std::vector<Arc> arcs;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-        arcs.push_back(Arc(pts[i], pts[i + 1]));
-    return arcs;
-}
 
 struct CleanUpCase
 {
@@ -66,17 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         CleanUpCase{
             "nearly_straight_run",
             k_Open,
-            Straight({Point(0, 0), Point(1, 0.01), Point(2, 0), Point(3, 0.02), Point(4, 0)}),
+            StraightChain({Point(0, 0), Point(1, 0.01), Point(2, 0), Point(3, 0.02), Point(4, 0)}),
             0.1,
             true,
             {Arc(Point(0, 0), Point(4, 0))}},
-        CleanUpCase{"corner_stays", k_Open, Straight({Point(0, 0), Point(1, 0.5), Point(2, 0)}),
-                    0.1, false, Straight({Point(0, 0), Point(1, 0.5), Point(2, 0)})},
-        CleanUpCase{"vertex_in_the_middle_of_a_side", k_Closed,
-                    Straight({Point(1, 0), Point(2, 0), Point(2, 2), Point(0, 2), Point(0, 0),
-                              Point(1, 0)}),
-                    0.1, true,
-                    Straight({Point(0, 0), Point(2, 0), Point(2, 2), Point(0, 2), Point(0, 0)})},
+        CleanUpCase{"corner_stays", k_Open,
+                    StraightChain({Point(0, 0), Point(1, 0.5), Point(2, 0)}), 0.1, false,
+                    StraightChain({Point(0, 0), Point(1, 0.5), Point(2, 0)})},
+        CleanUpCase{
+            "vertex_in_the_middle_of_a_side", k_Closed,
+            StraightChain({Point(1, 0), Point(2, 0), Point(2, 2), Point(0, 2), Point(0, 0),
+                           Point(1, 0)}),
+            0.1, true,
+            StraightChain({Point(0, 0), Point(2, 0), Point(2, 2), Point(0, 2), Point(0, 0)})},
         CleanUpCase{"curved_arc_keeps_both_ends",
                     k_Open,
                     {Arc(Point(0, 0), Point(0.5, 0.01)), Arc(Point(0.5, 0.01), Point(1, 0)),
@@ -85,17 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {Arc(Point(0, 0), Point(1, 0)), k_Bulge, Arc(Point(2, 0), Point(4, 0))}},
         CleanUpCase{"spike", k_Open,
-                    Straight({Point(0, 0), Point(2, 0), Point(1, 0.001), Point(1, 5)}), 0.01, true,
-                    Straight({Point(0, 0), Point(1, 0.001), Point(1, 5)})},
+                    StraightChain({Point(0, 0), Point(2, 0), Point(1, 0.001), Point(1, 5)}), 0.01,
+                    true, StraightChain({Point(0, 0), Point(1, 0.001), Point(1, 5)})},
         CleanUpCase{"slit", k_Closed,
-                    Straight({Point(0, 0), Point(4, 0), Point(4, 4), Point(0, 4), Point(0, 2),
-                              Point(3, 2), Point(0, 2.001), Point(0, 0)}),
+                    StraightChain({Point(0, 0), Point(4, 0), Point(4, 4), Point(0, 4), Point(0, 2),
+                                   Point(3, 2), Point(0, 2.001), Point(0, 0)}),
                     0.01, true,
-                    Straight({Point(0, 0), Point(4, 0), Point(4, 4), Point(0, 4), Point(0, 2.001),
-                              Point(0, 0)})},
+                    StraightChain({Point(0, 0), Point(4, 0), Point(4, 4), Point(0, 4),
+                                   Point(0, 2.001), Point(0, 0)})},
         CleanUpCase{"tiny_triangle",
                     k_Closed,
-                    Straight({Point(0, 0), Point(0.05, 0), Point(0.05, 0.05), Point(0, 0)}),
+                    StraightChain({Point(0, 0), Point(0.05, 0), Point(0.05, 0.05), Point(0, 0)}),
                     0.1,
                     true,
                     {Arc(Point(0.025, 0.025))}},
@@ -118,7 +113,7 @@ TEST_F(PolyArcCleanUpTest, ListedArcsStay)
 {
     const std::vector<Point> pts{Point(0, 0), Point(0.03, 0.02), Point(0.05, 0), Point(0.05, 0.05),
                                  Point(0, 0)};
-    const PolyArc tiny(k_Closed, Straight(pts));
+    const PolyArc tiny(k_Closed, StraightChain(pts));
     const std::vector<Arc> keep{Arc(Point(0.05, 0.05), Point(0.05, 0)).GetReversed()};
     const base::Result_T<PolyArc> r = tiny.GetSimplified(Unit(0.1), &keep, Unit(0));
     EXPECT_VALID_CHAIN(r.m_Value, k_Closed);

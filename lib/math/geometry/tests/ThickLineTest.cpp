@@ -10,6 +10,7 @@
 #include "math/geometry/RotationAbout.h"
 
 #include "math/geometry/tests/ArcOracle.h"
+#include "math/geometry/tests/ArcShapes.h"
 #include "math/geometry/tests/PolyArcChecks.h"
 #include "math/geometry/tests/SamePoint.h"
 
@@ -33,21 +34,6 @@ constexpr double k_Pi = std::numbers::pi;
 constexpr double k_Accuracy = 1e-9;
 // The mitre limit of thick lines in half widths.
 constexpr double k_MitreFactor = 1.41421356237309;
-
-// The open chain through the points, straight.
-std::vector<Arc> Chain(const std::vector<Point>& points)
-{
-    std::vector<Arc> arcs;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        arcs.push_back(Arc(points[i], points[i + 1]));
-    return arcs;
-}
-
-// The part of the circle from one angle (degrees) to the other.
-Arc CircleArc(const Point& c, double r, double from, double to, Direction dir)
-{
-    return Arc(Circumference(c, r), Azimuth(k_Degrees, from), Azimuth(k_Degrees, to), dir);
-}
 
 // Every outline arc whose ends and middle lie at half the width from the
 // centre line is a side (or a round cap) and lies there all along (dense
@@ -130,7 +116,7 @@ const Point k_O(0, 0);
 const std::vector<Arc> k_Straight = {Arc(Point(0, 0), Point(10, 0))};
 const std::vector<Arc> k_Quarter = {CircleArc(k_O, 10, 0, 90, k_CCW)};
 const std::vector<Arc> k_CwQuarter = {CircleArc(k_O, 10, 90, 0, k_CW)};
-const std::vector<Arc> k_Ell = Chain({{0, 0}, {10, 0}, {10, 10}});
+const std::vector<Arc> k_Ell = StraightChain({{0, 0}, {10, 0}, {10, 10}});
 // The same corner filleted at radius 5, which joint code 3 follows.
 const std::vector<Arc> k_RoundedEll = {Arc(Point(0, 0), Point(5, 0)),
                                        CircleArc(Point(5, 5), 5, -90, 0, k_CCW),
@@ -140,8 +126,8 @@ const std::vector<Arc> k_EllRepeated = {Arc(Point(0, 0)), Arc(Point(0, 0), Point
                                         Arc(Point(10, 0)), Arc(Point(10, 0), Point(10, 10))};
 // A first piece shorter than half the width (2 / 2): its cap crosses the
 // cap of the next piece, and it goes.
-const std::vector<Arc> k_ShortStart = Chain({{0, 0}, {0.5, 0}, {0.5, 10}});
-const std::vector<Arc> k_ShortEnd = Chain({{0.5, 10}, {0.5, 0}, {0, 0}});
+const std::vector<Arc> k_ShortStart = StraightChain({{0, 0}, {0.5, 0}, {0.5, 10}});
+const std::vector<Arc> k_ShortEnd = StraightChain({{0.5, 10}, {0.5, 0}, {0, 0}});
 // A straight piece into a half circle and out again: a tangent chain.
 const std::vector<Arc> k_Hook = {Arc(Point(0, 0), Point(10, 0)),
                                  Arc(Segment(Point(10, 0), Point(10, 8)), -4),
@@ -161,9 +147,9 @@ const std::vector<Arc> k_Wavy = WavyLine(k_WavyPieces);
 const double k_WavyLength = k_WavyPieces * 0.725 * 4 * std::atan(0.4);
 // A board trace: east 2, north-east, east 2, south-east, six times over.
 const std::vector<Arc> k_Trace =
-    Chain({{0, 0},  {2, 0},  {3, 1},  {5, 1},  {6, 0},  {8, 0},  {9, 1},  {11, 1}, {12, 0},
-           {14, 0}, {15, 1}, {17, 1}, {18, 0}, {20, 0}, {21, 1}, {23, 1}, {24, 0}, {26, 0},
-           {27, 1}, {29, 1}, {30, 0}, {32, 0}, {33, 1}, {35, 1}, {36, 0}});
+    StraightChain({{0, 0},  {2, 0},  {3, 1},  {5, 1},  {6, 0},  {8, 0},  {9, 1},  {11, 1}, {12, 0},
+                   {14, 0}, {15, 1}, {17, 1}, {18, 0}, {20, 0}, {21, 1}, {23, 1}, {24, 0}, {26, 0},
+                   {27, 1}, {29, 1}, {30, 0}, {32, 0}, {33, 1}, {35, 1}, {36, 0}});
 const double k_TraceLength = 6 * (4 + 2 * std::sqrt(2.0));
 
 struct Row
@@ -354,7 +340,7 @@ TEST_F(ThickLineTest, MitreCornerAndHairpinCut)
     const double angle = 10 * k_Pi / 180;
     const Point v(10, 0);
     const std::vector<Arc> hairpin =
-        Chain({{-10, 0}, v, {10 - 20 * std::cos(angle), 20 * std::sin(angle)}});
+        StraightChain({{-10, 0}, v, {10 - 20 * std::cos(angle), 20 * std::sin(angle)}});
     Polygon cut;
     ASSERT_TRUE(ComputeThickLinePolygonFast_G(hairpin, Unit(2), Unit(k_Accuracy), 0, 0, cut));
     EXPECT_VALID_POLYGON(cut, Unit(k_Accuracy));
