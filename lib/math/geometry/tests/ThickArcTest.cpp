@@ -62,6 +62,15 @@ Arc CcwArc(const Point& center, double radius, double from_degrees, double sweep
                Azimuth(k_Degrees, from_degrees + sweep_degrees), k_CCW);
 }
 
+// The counter-clockwise arc about the origin from azimuth 0, turned about
+// the origin and then moved: the pictures the invariance checks ask for.
+Arc MovedCcwArc(double radius, double sweep_degrees, const Vector& v, const Angle& turn)
+{
+    return CcwArc(Point(), radius, 0, sweep_degrees)
+        .GetRotated(RotationAbout(Point(), turn))
+        .GetTranslated(v);
+}
+
 // Arc by arc within the tolerance, in chain order.
 ::testing::AssertionResult NearArcs(const std::vector<Arc>& expected,
                                     const std::vector<Arc>& actual, double tolerance)
@@ -417,9 +426,7 @@ TEST_F(ThickArcTest, CapsCrossingTwiceLeaveOneHole)
     const double sweep = 350;
     const auto build = [&](const Vector& v, const Angle& turn)
     {
-        const Arc c = CcwArc(Point(), radius, 0, sweep)
-                          .GetRotated(RotationAbout(Point(), turn))
-                          .GetTranslated(v);
+        const Arc c = MovedCcwArc(radius, sweep, v, turn);
         return ThickArcToPolygons_G(c, Unit(2 * h), 0, Unit(2 * h), 0, Unit(k_Accuracy));
     };
     const PolygonWithHoles region = build(Vector(), k_Angle_0);
@@ -472,8 +479,7 @@ TEST_F(ThickArcTest, TaperedCapsCrossingTwiceLeaveOneHole)
 {
     const auto build = [](const Vector& v, const Angle& turn)
     {
-        const Arc c =
-            CcwArc(Point(), 10, 0, 350).GetRotated(RotationAbout(Point(), turn)).GetTranslated(v);
+        const Arc c = MovedCcwArc(10, 350, v, turn);
         return ThickArcToPolygons_G(c, Unit(3.6), 0, Unit(4), 2, Unit(k_Accuracy));
     };
     const PolygonWithHoles region = build(Vector(), k_Angle_0);
@@ -513,9 +519,7 @@ TEST_F(ThickArcTest, VanishedInnerSide)
         SCOPED_TRACE(row.name);
         const auto build = [&](const Vector& v, const Angle& turn)
         {
-            const Arc c = CcwArc(Point(), row.radius, 0, row.sweep)
-                              .GetRotated(RotationAbout(Point(), turn))
-                              .GetTranslated(v);
+            const Arc c = MovedCcwArc(row.radius, row.sweep, v, turn);
             return ThickArcToPolygons_G(c, Unit(row.width), 1, Unit(row.width), 1,
                                         Unit(k_Accuracy));
         };
@@ -570,9 +574,7 @@ TEST_F(ThickArcTest, TaperedArcsFollowTheSweptRegion)
         SCOPED_TRACE(row.name);
         const auto build = [&](const Vector& v, const Angle& turn)
         {
-            const Arc c = CcwArc(Point(), row.radius, 0, row.sweep)
-                              .GetRotated(RotationAbout(Point(), turn))
-                              .GetTranslated(v);
+            const Arc c = MovedCcwArc(row.radius, row.sweep, v, turn);
             return ThickArcToPolygons_G(c, Unit(row.ws), 1, Unit(row.we), 1, Unit(k_Accuracy));
         };
         const PolygonWithHoles region = build(Vector(), k_Angle_0);
