@@ -150,6 +150,17 @@ bool FixTouch(Point& p, const Circumference& a, const Circumference& b, const Ci
     return true;
 }
 
+// Refines a crossing of the circles on both equations and keeps it unless
+// the touch check drops it.
+void AddRefinedCrossing(CrossingPoints& ret, const Point& rough, const Circumference& a,
+                        const Circumference& b, const CircleEquation& ea, const CircleEquation& eb,
+                        const Unit& accuracy)
+{
+    Point p = Refine(rough, ea, eb);
+    if (FixTouch(p, a, b, ea, eb, accuracy))
+        ret.m_Points[ret.m_Count++] = p;
+}
+
 CrossingPoints GetCrossingPoints(const Circumference& a, const Circumference& b,
                                  const CircleEquation& ea, const CircleEquation& eb,
                                  const Unit& accuracy)
@@ -162,18 +173,14 @@ CrossingPoints GetCrossingPoints(const Circumference& a, const Circumference& b,
         if (!KS_ASSERT_TEXT(intersections.first.m_Value.IsPoint(accuracy, &p),
                             "intersections.first.m_Value.IsPoint (accuracy, &p)"))
             p = Point(0, 0);
-        p = Refine(p, ea, eb);
-        if (FixTouch(p, a, b, ea, eb, accuracy))
-            ret.m_Points[ret.m_Count++] = p;
+        AddRefinedCrossing(ret, p, a, b, ea, eb, accuracy);
     }
     if (intersections.second.m_Success)
     {
         if (!KS_ASSERT_TEXT(intersections.second.m_Value.IsPoint(accuracy, &p),
                             "intersections.second.m_Value.IsPoint (accuracy, &p)"))
             p = Point(0, 0);
-        p = Refine(p, ea, eb);
-        if (FixTouch(p, a, b, ea, eb, accuracy))
-            ret.m_Points[ret.m_Count++] = p;
+        AddRefinedCrossing(ret, p, a, b, ea, eb, accuracy);
     }
     return ret;
 }
