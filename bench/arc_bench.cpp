@@ -1,5 +1,6 @@
 // Arc relations per call: meetings, distances and the sweep test against
 // segments and arcs, and the split of one arc by a tree of points.
+#include "GeomShapes.h"
 #include "containers/PointTree.h"
 #include "math/geometry/Arc.h"
 #include "math/geometry/ArcRelations.h"
@@ -24,18 +25,11 @@ using geom::Point;
 using geom::Segment;
 using geom::Unit;
 
-constexpr double k_TwoPi = 6.283185307179586;
+using bench::k_TwoPi;
 constexpr std::size_t k_Pool = 1024;
 const Unit k_Accuracy(1e-9);
 
-Arc MakeArc(const Point& c, double r, double a0, double sweep)
-{
-    const Point s(c.m_X + r * std::cos(a0), c.m_Y + r * std::sin(a0));
-    const Point e(c.m_X + r * std::cos(a0 + sweep), c.m_Y + r * std::sin(a0 + sweep));
-    const double q = std::sin(sweep / 4);
-    const double h = 2 * r * q * q;
-    return Arc(Segment(s, e), Unit(sweep > 0 ? -h : h));
-}
+using bench::MakeArc;
 
 // Arcs of radius 1 to 5 with centres in a 10 x 10 square, so that about half
 // of the pairs come near each other; segments of length 1 to 10 likewise.

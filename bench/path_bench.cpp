@@ -1,5 +1,6 @@
 // Paths of styled vertices: the box the joining asks for, reversal, joining, transforms and
 // the polygon of a closed path, over a wavy ring profile.
+#include "GeomShapes.h"
 #include "math/geometry/Path.h"
 #include "math/geometry/Polygon.h"
 
@@ -13,8 +14,6 @@ namespace
 using geom::Path;
 using geom::Point;
 
-constexpr double k_TwoPi = 6.283185307179586;
-
 // A closed ring of n pieces whose radius waves; every fourth piece is a
 // shallow arc, and the width grows along the ring. The last vertex repeats
 // the first, as a closed path from a drawing does.
@@ -24,13 +23,11 @@ const Path& WavyRing(int n)
     Path& path = cache[n];
     if (!path.empty())
         return path;
-    const double radius = std::sqrt(static_cast<double>(n)) * 0.25;
+    const double radius = bench::RingRadius(n);
     for (int i = 0; i <= n; ++i)
     {
-        const double t = k_TwoPi * (i % n) / n;
-        const double r = radius * (1 + 0.1 * std::sin(37 * t));
         StyledVertex v;
-        v.mVertex = Point(r * std::cos(t), r * std::sin(t));
+        v.mVertex = bench::RingPoint(radius, i % n, n, true);
         v.mChordHeight = i > 0 && i % 4 == 0 ? -0.01 : 0;
         v.mEndWidth = 0.01 * (i % 7);
         v.mStartWidth = i == 0 ? v.mEndWidth : 0.01 * ((i + 1) % 7);

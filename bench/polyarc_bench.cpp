@@ -1,5 +1,6 @@
 // Poly-arcs: building, the box, box queries, winding counts, the self-intersection test,
 // clean-up of tiny pieces and ellipse sampling, over named outline profiles.
+#include "GeomShapes.h"
 #include "math/geometry/EllipseSampling.h"
 #include "math/geometry/PolyArc.h"
 #include "math/geometry/Segment.h"
@@ -21,7 +22,7 @@ using geom::PolyArc;
 using geom::Segment;
 using geom::Unit;
 
-constexpr double k_TwoPi = 6.283185307179586;
+using bench::k_TwoPi;
 
 // Outline profiles of n arcs around the origin, about sqrt(n) across, so
 // that a box of a given size meets about the same number of arcs at every n.
@@ -43,25 +44,12 @@ const std::vector<Arc>& ArcsOf(int n, Profile profile)
         return arcs;
     std::mt19937 random(11);
     std::uniform_real_distribution<double> noise(-1, 1);
-    const double radius = std::sqrt(static_cast<double>(n)) * 0.25;
+    const double radius = bench::RingRadius(n);
     std::vector<Point> points;
     for (int i = 0; i < n; ++i)
-    {
-        const double t = k_TwoPi * i / n;
-        double r = radius;
-        if (profile != k_Circle)
-            r *= 1 + 0.1 * std::sin(37 * t);
-        if (profile == k_Tiny)
-            r += 1e-4 * noise(random);
-        points.push_back(Point(r * std::cos(t), r * std::sin(t)));
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        const Segment chord(points[i], points[(i + 1) % n]);
-        const double h =
-            profile == k_WavyRing && i % 4 == 0 ? -0.1 * chord.GetLength().GetValue() : 0;
-        arcs.push_back(Arc(chord, Unit(h)));
-    }
+        points.push_back(bench::RingPoint(radius, i, n, profile != k_Circle,
+                                          profile == k_Tiny ? 1e-4 * noise(random) : 0));
+    arcs = bench::RingArcs(points, profile == k_WavyRing);
     return arcs;
 }
 
@@ -134,7 +122,7 @@ void BM_WindingCount(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const PolyArc& p = PolyArcOf(n, k_WavyRing);
-    const double radius = std::sqrt(static_cast<double>(n)) * 0.25;
+    const double radius = bench::RingRadius(n);
     std::mt19937 random(5);
     std::uniform_real_distribution<double> coordinate(-1.3 * radius, 1.3 * radius);
     std::vector<Point> points;
