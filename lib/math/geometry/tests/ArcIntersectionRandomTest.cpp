@@ -55,6 +55,13 @@ enum Kind
     k_KindCount
 };
 
+// What a failing round reports: its number, kind and accuracy, then the pair.
+std::string WhereInRound(int round, Kind kind, double accuracy, const std::string& pair)
+{
+    return "round " + std::to_string(round) + " kind " + std::to_string(kind) + " accuracy " +
+           std::to_string(accuracy) + ": " + pair;
+}
+
 class Maker
 {
 public:
@@ -262,9 +269,8 @@ TEST_F(ArcIntersectionRandomTest, ArcSegmentMeetingsAndDistancesAgreeWithTheOrac
         double r;
         const Arc arc = maker.MakeFirst(kind, c, r);
         const Segment seg = maker.MakeSegment(kind, arc, c, r, a);
-        const std::string where = "round " + std::to_string(round) + " kind " +
-                                  std::to_string(kind) + " accuracy " + std::to_string(a) + ": " +
-                                  Describe(arc) + " and " + Describe(seg);
+        const std::string where =
+            WhereInRound(round, kind, a, Describe(arc) + " and " + Describe(seg));
         const ArcX x(arc);
         const oracle::Seg sx = oracle::Exact(seg);
         const double gap = oracle::Dist(x, sx).get_d();
@@ -325,9 +331,8 @@ TEST_F(ArcIntersectionRandomTest, ArcArcMeetingsAndDistancesAgreeWithTheOracle)
         double r;
         const Arc a1 = maker.MakeFirst(kind, c, r);
         const Arc a2 = maker.MakeSecond(kind, a1, c, r, a);
-        const std::string where = "round " + std::to_string(round) + " kind " +
-                                  std::to_string(kind) + " accuracy " + std::to_string(a) + ": " +
-                                  Describe(a1) + " and " + Describe(a2);
+        const std::string where =
+            WhereInRound(round, kind, a, Describe(a1) + " and " + Describe(a2));
         const ArcX x1(a1), x2(a2);
         const double gap = oracle::Dist(x1, x2).get_d();
         const double tol = 1e-14 * std::max(Scale(a1), Scale(a2));
