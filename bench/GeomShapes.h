@@ -1,12 +1,15 @@
 // Shape profiles the geometry benchmarks share: rings of n arcs around the
-// origin (circle, wavy ring), a board outline, and arcs from a circle and angles.
+// origin (circle, wavy ring), a board outline, arcs from a circle and angles,
+// and the Z-order of points along a chain.
 #pragma once
 
 #include "math/geometry/Arc.h"
 #include "math/geometry/Segment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace bench
@@ -103,5 +106,19 @@ inline geom::Arc MakeArc(const geom::Point& c, double r, double a0, double sweep
     const double q = std::sin(sweep / 4);
     const double h = 2 * r * q * q;
     return geom::Arc(geom::Segment(s, e), geom::Unit(sweep > 0 ? -h : h));
+}
+
+// Chain order: neighbours in the sequence are neighbours in the plane (a
+// Z-order curve), as along the outlines whose points such trees hold.
+inline std::uint64_t ZOrderOf(const geom::Point& p, double side)
+{
+    const auto cell = [side](double v)
+    { return static_cast<std::uint32_t>(std::clamp(v / side * 65536.0, 0.0, 65535.0)); };
+    std::uint64_t key = 0;
+    const std::uint32_t x = cell(p.m_X), y = cell(p.m_Y);
+    for (int b = 0; b < 16; ++b)
+        key |=
+            (std::uint64_t((x >> b) & 1) << (2 * b)) | (std::uint64_t((y >> b) & 1) << (2 * b + 1));
+    return key;
 }
 } // namespace bench

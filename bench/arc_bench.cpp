@@ -30,6 +30,7 @@ constexpr std::size_t k_Pool = 1024;
 const Unit k_Accuracy(1e-9);
 
 using bench::MakeArc;
+using bench::ZOrderOf;
 
 // Arcs of radius 1 to 5 with centres in a 10 x 10 square, so that about half
 // of the pairs come near each other; segments of length 1 to 10 likewise.
@@ -127,20 +128,6 @@ void BM_ArcInSweep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArcInSweep);
-
-// Chain order: neighbours in the sequence are neighbours in the plane (a
-// Z-order curve), as along the outlines whose points such trees hold.
-std::uint64_t ZOrderOf(const Point& p, double side)
-{
-    const auto cell = [side](double v)
-    { return static_cast<std::uint32_t>(std::clamp(v / side * 65536.0, 0.0, 65535.0)); };
-    std::uint64_t key = 0;
-    const std::uint32_t x = cell(p.m_X), y = cell(p.m_Y);
-    for (int b = 0; b < 16; ++b)
-        key |=
-            (std::uint64_t((x >> b) & 1) << (2 * b)) | (std::uint64_t((y >> b) & 1) << (2 * b + 1));
-    return key;
-}
 
 // One arc of radius 100 across a square of side sqrt(n) (area n, so about one
 // point per unit of area) holding n points in chain order, every 1000th of

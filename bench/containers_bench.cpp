@@ -1,5 +1,6 @@
 // Trees of points: building, appending, inserting, box queries against a linear scan,
 // iteration, positional steps and point lookups.
+#include "GeomShapes.h"
 #include "containers/PointTree.h"
 #include "math/geometry/Box.h"
 #include "rodude/ksutils/Result_T.h"
@@ -30,17 +31,7 @@ enum Order
     k_Shuffled = 1,
 };
 
-std::uint64_t ZOrderOf(const Point& p, double side)
-{
-    const auto cell = [side](double v)
-    { return static_cast<std::uint32_t>(std::min(65535.0, v / side * 65536.0)); };
-    std::uint64_t key = 0;
-    const std::uint32_t x = cell(p.m_X), y = cell(p.m_Y);
-    for (int b = 0; b < 16; ++b)
-        key |=
-            (std::uint64_t((x >> b) & 1) << (2 * b)) | (std::uint64_t((y >> b) & 1) << (2 * b + 1));
-    return key;
-}
+using bench::ZOrderOf;
 
 const std::vector<Point>& PointsOf(int n, Order order)
 {
