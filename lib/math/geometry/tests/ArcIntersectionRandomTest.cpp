@@ -237,6 +237,16 @@ const double k_Accuracies[] = {0, 1e-9, 1e-6, 1e-3};
 // crossing, which grows as the curves cross more shallowly.
 const double k_Symmetry = 1e-10;
 
+// The distance has the oracle's length and its link runs from the first
+// curve to the second.
+void ExpectDistanceLinks(const Distance& d, double gap, double tol, const ArcX& from,
+                         const ArcX& to, const std::string& where)
+{
+    EXPECT_NEAR(d.GetLength().GetValue(), gap, tol) << where;
+    EXPECT_LE(from.Dist(oracle::Exact(d.GetLink().GetStart())).get_d(), tol) << where;
+    EXPECT_LE(to.Dist(oracle::Exact(d.GetLink().GetEnd())).get_d(), tol) << where;
+}
+
 // Shapes clearly apart give nothing; shapes clearly within the accuracy meet.
 void ExpectFoundWhenClear(bool found, double gap, double a, double tol, const std::string& where)
 {
@@ -338,9 +348,7 @@ TEST_F(ArcIntersectionRandomTest, ArcArcMeetingsAndDistancesAgreeWithTheOracle)
         const double tol = 1e-14 * std::max(Scale(a1), Scale(a2));
 
         const Distance d = a1.GetDistance(a2, Distance(k_InfiniteUnit));
-        EXPECT_NEAR(d.GetLength().GetValue(), gap, tol) << where;
-        EXPECT_LE(x1.Dist(oracle::Exact(d.GetLink().GetStart())).get_d(), tol) << where;
-        EXPECT_LE(x2.Dist(oracle::Exact(d.GetLink().GetEnd())).get_d(), tol) << where;
+        ExpectDistanceLinks(d, gap, tol, x1, x2, where);
         const Distance swapped = a2.GetDistance(a1, Distance(k_InfiniteUnit));
         EXPECT_NEAR(swapped.GetLength().GetValue(), gap, tol) << where;
         const Distance dr =
@@ -402,9 +410,7 @@ TEST_F(ArcIntersectionRandomTest, ArcCircumferenceMeetingsAndDistancesAgreeWithT
         const double tol = 1e-14 * std::max(Scale(arc), Scale(other));
 
         const Distance d = arc.GetDistance(circ, Distance(k_InfiniteUnit));
-        EXPECT_NEAR(d.GetLength().GetValue(), gap, tol) << where;
-        EXPECT_LE(x.Dist(oracle::Exact(d.GetLink().GetStart())).get_d(), tol) << where;
-        EXPECT_LE(cx.Dist(oracle::Exact(d.GetLink().GetEnd())).get_d(), tol) << where;
+        ExpectDistanceLinks(d, gap, tol, x, cx, where);
         const Distance dr = arc.GetReversed().GetDistance(circ, Distance(k_InfiniteUnit));
         EXPECT_NEAR(dr.GetLength().GetValue(), gap, tol) << where;
 
