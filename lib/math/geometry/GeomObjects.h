@@ -27,6 +27,10 @@ public:
 
     int GetGeomType() const override { return k_CircleGeomType; }
     Box GetBBox() const override { return Circle::GetBBox(); }
+    // The search of the circle's polygon; an entry holding this very object
+    // is a candidate like any other.
+    AString FindEnclosingObjectName(const NamedGeomObjects& objects, const Unit& expansion,
+                                    const Unit& accuracy) const override;
 };
 
 class PathObject : public Path, public BaseGeom
@@ -49,6 +53,11 @@ public:
 
     int GetGeomType() const override { return k_PolygonGeomType; }
     Box GetBBox() const override { return Polygon::GetBBox(); }
+    // The smallest circle or polygon of the map that contains this polygon,
+    // or that does once grown by the expansion where the outlines meet;
+    // among equal areas the first in key order.
+    AString FindEnclosingObjectName(const NamedGeomObjects& objects, const Unit& expansion,
+                                    const Unit& accuracy) const override;
 };
 
 class SegmentObject : public Segment, public BaseGeom

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace geom
@@ -288,6 +290,48 @@ TEST_F(PointListTest, MergeClosePoints)
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.expected, MergeClosePoints_G(r.points, r.tolerance)) << r.name;
+}
+
+// The merge by its definition: every pass merges each point into the
+// earliest kept point within the tolerance, until a pass merges nothing.
+std::vector<Point> MergeByScan(std::vector<Point> pts, double tolerance)
+{
+    for (;;)
+    {
+        std::vector<Point> kept;
+        bool merged = false;
+        for (const Point& p : pts)
+        {
+            auto q = std::find_if(kept.begin(), kept.end(),
+                                  [&](const Point& k) { return k.IsWithin(p, tolerance); });
+            if (q == kept.end())
+            {
+                kept.push_back(p);
+                continue;
+            }
+            *q = GetMidPoint_G(*q, p);
+            merged = true;
+        }
+        if (!merged)
+            return kept;
+        pts.swap(kept);
+    }
+}
+
+TEST_F(PointListTest, MergeClosePointsAgreesWithTheScanOfKeptPoints)
+{
+    // Clusters near a far-off corner, so that chains of merges and moved
+    // points cross cell borders.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> spread(0, 10);
+    for (int round = 0; round < 300; ++round)
+    {
+        const double tolerance = round % 3 == 0 ? 0.05 : round % 3 == 1 ? 0.5 : 2;
+        std::vector<Point> pts;
+        for (int i = 0; i < 60; ++i)
+            pts.emplace_back(1e6 + spread(rng), -3e6 + spread(rng));
+        EXPECT_EQ(MergeByScan(pts, tolerance), MergeClosePoints_G(pts, tolerance)) << round;
+    }
 }
 
 TEST_F(PointListTest, AppendAndMake)
