@@ -152,6 +152,12 @@ public:
     // Ends moved onto the nearest tree point within the accuracy; m_Success
     // tells whether one moved, m_Value holds the arc either way.
     base::Result_T<Arc> GetSnapped(const RangeAvlTree<Point>& tree, const Unit& accuracy) const;
+    // The image under the scaling of x and y apart about the centre, from the
+    // scaled start to the scaled end: straight chords along the scaled ellipse
+    // within the accuracy (0: the default) when the factors differ; the
+    // uniformly scaled arc when they are equal (EllipseSampling.cpp).
+    PolyArc GetScaledToPolyArc(const Point& center, double x_scale, double y_scale,
+                               const Unit& accuracy) const;
 
     // Relations to points, segments, circumferences, boxes and arcs
     // Within a disc of radius accuracy around the start or the end.

@@ -182,9 +182,10 @@ void AppendScaledPiece(std::vector<Point>& points, const Point& center, const Ve
 }
 } // namespace
 
-PolyArc GetScaledToPolyArc_G(const Arc& arc, const Point& center, double x_scale, double y_scale,
-                             const Unit& accuracy)
+PolyArc Arc::GetScaledToPolyArc(const Point& center, double x_scale, double y_scale,
+                                const Unit& accuracy) const
 {
+    const Arc& arc = *this;
     if (arc.IsPoint(k_NullUnit))
         return PolyArc(k_Open, arc.GetStart().GetScaledAbout(center, x_scale, y_scale));
     if (arc.IsSegment(k_NullUnit))
@@ -238,7 +239,7 @@ PolyArc PolyArc::GetScaled(const Point& center, double x_scale, double y_scale,
     std::vector<Point> points;
     for (const Arc& a : GetArcs())
     {
-        const PolyArc q = GetScaledToPolyArc_G(a, center, x_scale, y_scale, accuracy);
+        const PolyArc q = a.GetScaledToPolyArc(center, x_scale, y_scale, accuracy);
         if (q.empty())
             continue;
         std::vector<Point> image = q.GetPoints();

@@ -55,13 +55,6 @@ bool SubdivideEllipse_G(double major_len, double minor_len, double accuracy,
                         EllipseSampleMap::iterator first, EllipseSampleMap::iterator second,
                         EllipseSampleMap& samples, bool symmetric, int depth = 0);
 
-// The image of the arc under the scaling of x and y apart about the centre,
-// from the scaled start to the scaled end: straight chords along the scaled
-// ellipse within the accuracy (0: the default) when the factors differ; the
-// uniformly scaled arc when they are equal.
-PolyArc GetScaledToPolyArc_G(const Arc& arc, const Point& center, double x_scale, double y_scale,
-                             const Unit& accuracy);
-
 // How far the axis-aligned ellipse of half-axes a and b strays from the chord
 // between two samples; positive for samples in ascending parameter.
 double GetEllipseChordDeviation_G(double major_len, double minor_len, double cos1, double sin1,

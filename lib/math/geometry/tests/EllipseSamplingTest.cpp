@@ -270,7 +270,7 @@ TEST_F(EllipseSamplingTest, ScaledArcIsTheImageFromItsStartToItsEnd)
     };
     for (const auto& c : cases)
     {
-        const PolyArc image = GetScaledToPolyArc_G(c.arc, center, c.sx, c.sy, Unit(0.001));
+        const PolyArc image = c.arc.GetScaledToPolyArc(center, c.sx, c.sy, Unit(0.001));
         EXPECT_VALID_CHAIN(image, k_Open);
         ExpectImageOf(c.arc, image, center, c.sx, c.sy, 0.001);
     }
@@ -284,7 +284,7 @@ TEST_F(EllipseSamplingTest, ScaledFullCircleIsTheWholeEllipse)
         const Arc circle(Circumference(Point(1, 1), Unit(2)), k_Azimuth_60, d);
         for (const auto& [sx, sy] : {std::pair{2.0, 1.0}, std::pair{2.0, -3.0}})
         {
-            const PolyArc image = GetScaledToPolyArc_G(circle, center, sx, sy, Unit(0.001));
+            const PolyArc image = circle.GetScaledToPolyArc(center, sx, sy, Unit(0.001));
             EXPECT_VALID_CHAIN(image, k_Closed);
             EXPECT_SAME_POINT(circle.GetStart().GetScaledAbout(center, sx, sy), image.GetStart());
             // The area of the scaled disc, its sign turned by the direction and the mirror.
@@ -298,23 +298,23 @@ TEST_F(EllipseSamplingTest, ScaledFullCircleIsTheWholeEllipse)
 TEST_F(EllipseSamplingTest, ScalingWithEqualOrZeroFactors)
 {
     const Arc circle(Circumference(Point(1, 1), Unit(2)), k_Azimuth_0, k_CCW);
-    const PolyArc same = GetScaledToPolyArc_G(circle, Point(0, 0), 3, 3, k_NullUnit);
+    const PolyArc same = circle.GetScaledToPolyArc(Point(0, 0), 3, 3, k_NullUnit);
     EXPECT_VALID_CHAIN(same, k_Closed);
     EXPECT_EQ(std::vector<Arc>{circle.GetScaled(ScalingAbout(Point(0, 0), 3))}, same.GetArcs());
 
     ExpectAssert("EllipseSampling", "x_scale != 0.0 && y_scale != 0.0", 2);
     const Arc quarter = CircleArc(0, 90, k_CCW);
-    const PolyArc flat = GetScaledToPolyArc_G(quarter, Point(0, 0), 0, 2, k_NullUnit);
+    const PolyArc flat = quarter.GetScaledToPolyArc(Point(0, 0), 0, 2, k_NullUnit);
     EXPECT_VALID_CHAIN(flat, k_Open);
     EXPECT_EQ(std::vector<Arc>{Arc(Point(0, 2), Point(0, 6))}, flat.GetArcs());
-    const PolyArc dot = GetScaledToPolyArc_G(circle, Point(0, 0), 2, 0, k_NullUnit);
+    const PolyArc dot = circle.GetScaledToPolyArc(Point(0, 0), 2, 0, k_NullUnit);
     EXPECT_VALID_CHAIN(dot, k_Closed);
     EXPECT_EQ(std::vector<Arc>{Arc(Point(6, 0))}, dot.GetArcs());
 
-    const PolyArc point = GetScaledToPolyArc_G(Arc(Point(1, 2)), Point(0, 0), 2, 3, k_NullUnit);
+    const PolyArc point = Arc(Point(1, 2)).GetScaledToPolyArc(Point(0, 0), 2, 3, k_NullUnit);
     EXPECT_EQ(std::vector<Arc>{Arc(Point(2, 6))}, point.GetArcs());
     const PolyArc straight =
-        GetScaledToPolyArc_G(Arc(Point(1, 2), Point(2, 2)), Point(0, 0), 2, 3, k_NullUnit);
+        Arc(Point(1, 2), Point(2, 2)).GetScaledToPolyArc(Point(0, 0), 2, 3, k_NullUnit);
     EXPECT_EQ(std::vector<Arc>{Arc(Point(2, 6), Point(4, 6))}, straight.GetArcs());
 }
 
@@ -350,8 +350,7 @@ TEST_F(EllipseSamplingTest, PolyArcScaledByTwoFactors)
     EXPECT_VALID_CHAIN(image, k_Open);
     const std::vector<Point> points = image.GetPoints();
     EXPECT_EQ(2, std::count(points.begin(), points.end(), Point(2, 0)));
-    std::vector<Point> ring =
-        GetScaledToPolyArc_G(loop, Point(0, 0), 2, 1, Unit(0.001)).GetPoints();
+    std::vector<Point> ring = loop.GetScaledToPolyArc(Point(0, 0), 2, 1, Unit(0.001)).GetPoints();
     ring.push_back(ring.front());
     EXPECT_EQ(ring, std::vector<Point>(points.begin() + 1, points.end() - 1));
     EXPECT_EQ(Point(6, 0), points.back());
