@@ -114,15 +114,6 @@ Signature SignatureOf(const std::vector<Arc>& arcs, OpenClosed mode)
     return ::testing::AssertionSuccess();
 }
 
-double OracleDistance(const std::vector<Arc>& input, const Point& p)
-{
-    const oracle::P q = oracle::Exact(p);
-    double best = std::numeric_limits<double>::infinity();
-    for (const Arc& a : input)
-        best = std::min(best, oracle::ArcX(a).Dist(q).get_d());
-    return best;
-}
-
 // Every output arc whose ends and middle lie at the distance from the input
 // is an offset piece and must lie at that distance all along (dense samples,
 // distances in 256-bit arithmetic); any other arc must be a straight joint
@@ -143,9 +134,10 @@ double OracleDistance(const std::vector<Arc>& input, const Point& p)
         const Arc& a = output[k];
         if (a.IsPoint(0))
             continue;
-        const bool offset = std::fabs(OracleDistance(input, a.GetStart()) - d) <= tolerance &&
-                            std::fabs(OracleDistance(input, a.GetEnd()) - d) <= tolerance &&
-                            std::fabs(OracleDistance(input, a.GetPointAt(0.5)) - d) <= tolerance;
+        const bool offset =
+            std::fabs(oracle::ChainDistance(input, a.GetStart()) - d) <= tolerance &&
+            std::fabs(oracle::ChainDistance(input, a.GetEnd()) - d) <= tolerance &&
+            std::fabs(oracle::ChainDistance(input, a.GetPointAt(0.5)) - d) <= tolerance;
         if (!offset && a.GetHeight() != 0)
         {
             errors << "arc " << k << " is curved but not at the distance; ";
@@ -154,7 +146,7 @@ double OracleDistance(const std::vector<Arc>& input, const Point& p)
         for (int i = 0; i <= k_Samples; ++i)
         {
             const Point p = a.GetPointAt(static_cast<double>(i) / k_Samples);
-            const double got = OracleDistance(input, p);
+            const double got = oracle::ChainDistance(input, p);
             if (offset && std::fabs(got - d) > tolerance)
                 errors << "arc " << k << " at rate " << i << "/" << k_Samples << " lies " << got
                        << " away; ";
