@@ -79,6 +79,23 @@ public:
     // The one-way test from this polygon's side: 0, 2 or 3.
     int Classify(const Polygon& other, const Unit& accuracy) const;
 
+    // Self-intersection removal (PolygonRepair.cpp): the outline cut at its
+    // self-crossings and re-linked into loops that do not cross; the
+    // counter-clockwise loops become outlines (the largest only, or each one
+    // that lies in no other), the clockwise ones their holes unless
+    // `skip_holes`. An outline that does not cross itself comes back as it
+    // is; one that cannot be re-linked comes back counter-clockwise.
+    // `changed` tells whether loops were re-linked or holes found.
+    PolygonWithHolesCollection RemoveSelfIntersections(const Unit& accuracy, bool largest_only,
+                                                       bool skip_holes,
+                                                       bool* changed = nullptr) const;
+    // Grown by `by` (PolygonExpand.cpp): the outline offset with the joint
+    // type and parameter (ArcOffset.h), and with `remove` the largest piece
+    // of the offset outline repaired. Never fails: what cannot be grown
+    // comes back as it is.
+    PolygonWithHoles Expand(const Unit& by, const Unit& accuracy, bool remove, bool skip_holes,
+                            int joint_type, double joint_parameter) const;
+
     friend Polygon operator+(const Polygon& polygon, const Vector& v);
     Polygon GetRotated(const RotationAbout& rotation) const;
     // A negative factor is a half turn and keeps the turning sense.
