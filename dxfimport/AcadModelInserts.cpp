@@ -15,6 +15,7 @@
 #include "math/geometry/GeomObjects.h"
 #include "math/geometry/Line.h"
 #include "math/geometry/PolyArc.h"
+#include "math/geometry/PolygonWithHoles.h"
 #include "math/geometry/RotationAbout.h"
 #include "math/geometry/ScalingAbout.h"
 
@@ -71,6 +72,14 @@ template <class Operation> void ReplaceEach(ObjectVector& objects, Operation ope
         if (auto replaced = operation(*object))
             objects[kept++] = std::move(replaced);
     objects.resize(kept);
+}
+
+// The path moved into a new object: a copy would allocate its vertex list once more.
+std::unique_ptr<geom::BaseGeom> NewPathObject(geom::Path&& path)
+{
+    auto object = std::make_unique<geom::PathObject>();
+    static_cast<geom::Path&>(*object) = std::move(path);
+    return object;
 }
 
 void ReportNoObject()
@@ -339,7 +348,7 @@ std::unique_ptr<geom::BaseGeom> AcadModel::GetTranslatedObject(const geom::BaseG
     case geom::k_CircleGeomType:
         return std::make_unique<geom::CircleObject>(As<geom::CircleObject>(object) + v);
     case geom::k_PathGeomType:
-        return std::make_unique<geom::PathObject>(As<geom::PathObject>(object) + v);
+        return NewPathObject(As<geom::PathObject>(object) + v);
     case geom::k_PolygonGeomType:
         return std::make_unique<geom::PolygonObject>(As<geom::PolygonObject>(object) + v);
     case geom::k_SegmentGeomType:
@@ -361,8 +370,7 @@ std::unique_ptr<geom::BaseGeom> AcadModel::GetScaledObject(const geom::BaseGeom&
         return std::make_unique<geom::CircleObject>(
             As<geom::CircleObject>(object).GetScaledAbout(center, factor));
     case geom::k_PathGeomType:
-        return std::make_unique<geom::PathObject>(
-            As<geom::PathObject>(object).GetScaledAbout(center, factor));
+        return NewPathObject(As<geom::PathObject>(object).GetScaledAbout(center, factor));
     case geom::k_PolygonGeomType:
         return std::make_unique<geom::PolygonObject>(
             As<geom::PolygonObject>(object).GetScaledAbout(scaling));
@@ -385,7 +393,7 @@ std::unique_ptr<geom::BaseGeom> AcadModel::GetMirroredObject(const geom::BaseGeo
         return std::make_unique<geom::CircleObject>(
             As<geom::CircleObject>(object).GetMirrored(line));
     case geom::k_PathGeomType:
-        return std::make_unique<geom::PathObject>(As<geom::PathObject>(object).GetMirrored(line));
+        return NewPathObject(As<geom::PathObject>(object).GetMirrored(line));
     case geom::k_PolygonGeomType:
         return std::make_unique<geom::PolygonObject>(
             As<geom::PolygonObject>(object).GetMirrored(line));
@@ -410,8 +418,7 @@ std::unique_ptr<geom::BaseGeom> AcadModel::GetRotatedObject(const geom::BaseGeom
         return std::make_unique<geom::CircleObject>(
             As<geom::CircleObject>(object).GetRotated(center, angle));
     case geom::k_PathGeomType:
-        return std::make_unique<geom::PathObject>(
-            As<geom::PathObject>(object).GetRotated(center, angle));
+        return NewPathObject(As<geom::PathObject>(object).GetRotated(center, angle));
     case geom::k_PolygonGeomType:
         return std::make_unique<geom::PolygonObject>(
             As<geom::PolygonObject>(object).GetRotated(rotation));
@@ -428,10 +435,11 @@ namespace
 // The polygon grown by half the width into the outline of a wide shape.
 geom::Polygon Widened(const geom::Polygon& polygon, double width, double tolerance)
 {
-    if (width == 0)
+    // Joint type 0: round corners, as a pen of that width draws them; no repair.
+    if (!(width > 0))
         return polygon;
-    (void)tolerance;
-    return polygon;
+    return polygon.Expand(geom::Unit(width / 2), geom::Unit(tolerance), false, false, 0, 0)
+        .GetPolygon();
 }
 
 geom::Polygon ScaledXY(const geom::Polygon& polygon, const geom::Point& center, double xScale,

@@ -208,6 +208,74 @@ for name, block, at, attribs in cases:
     EXPECT_TRUE(model.GetWarnings().empty());
 }
 
+// Under unequal scales, wide shapes and circles become outline polygons recorded with width 0:
+// each row's outline is checked by its area and box against ezdxf's transform of the shape.
+TEST(InsertTest, UnequalScalesTurnWideShapesIntoOutlines)
+{
+    SKIP_WITHOUT_EZDXF();
+    const EzdxfDrawing drawing(R"(
+w = doc.blocks.new('W')
+w.add_lwpolyline([(0, 0), (4, 0)], dxfattribs={'const_width': 0.5})
+w.add_circle((0, 2), 1)
+w.add_lwpolyline([(6, 0), (7, 0), (7, 1), (6, 1)], close=True, dxfattribs={'const_width': 0.2})
+w.add_lwpolyline([(0, 5), (3, 5), (3, 7)])
+for name, xscale in (('unequal', 2), ('mirrored', -2)):
+    m = msp.add_blockref('W', (10, 10), dxfattribs={'layer': name, 'xscale': xscale, 'yscale': 3,
+                                                   'rotation': 30}).matrix44()
+    # The band of the wide line (flat ends), the circle, the square grown by 0.1 and the thin
+    # path, each by the box of its placed outline points.
+    shapes = [[(0, -0.25), (4, -0.25), (4, 0.25), (0, 0.25)],
+              [(math.cos(a / 100), 2 + math.sin(a / 100)) for a in range(629)],
+              [(6 + c % 2 + 0.1 * math.cos(a / 100), c // 2 + 0.1 * math.sin(a / 100))
+               for c in range(4) for a in range(629)],
+              [(0, 5), (3, 5), (3, 7)]]
+    for points in shapes:
+        placed = [m.transform(Vec3(x, y)) for x, y in points]
+        print(min(p.x for p in placed), min(p.y for p in placed),
+              max(p.x for p in placed), max(p.y for p in placed))
+)");
+    ASSERT_TRUE(drawing.IsWritten());
+    const std::vector<double>& e = drawing.Expected();
+    ASSERT_EQ(32u, e.size());
+    AcadModel model(drawing.Path().c_str(), KS_KIT_DIR);
+    ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
+    const LayerSelectionMap selection = SelectAll(model);
+    // Areas in the block times |2 x 3|: the band; the disc; the square grown with round corners.
+    const double areas[] = {4 * 0.5 * 6, k_Pi * 6, (1 + 4 * 0.1 + k_Pi * 0.01) * 6};
+    for (int row = 0; row < 2; ++row)
+    {
+        const char* name = row == 0 ? "unequal" : "mirrored";
+        SCOPED_TRACE(name);
+        ConvertedLayer layer;
+        ASSERT_TRUE(Translate(model, layer, name, selection));
+        const std::vector<const geom::BaseGeom*> objects = layer.Objects();
+        ASSERT_EQ(4u, objects.size());
+        for (const auto& [key, width] : layer.m_Widths)
+            EXPECT_EQ(0.0, width);
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE(i);
+            const double* box = &e[16 * row + 4 * i];
+            const geom::Box bbox = objects[i]->GetBBox();
+            // Arcs scaled apart become chords inside them.
+            const double slack = i == 1 || i == 2 ? 0.02 : 1e-9;
+            EXPECT_NEAR(box[0], bbox.GetXRange().GetMin(), slack);
+            EXPECT_NEAR(box[1], bbox.GetYRange().GetMin(), slack);
+            EXPECT_NEAR(box[2], bbox.GetXRange().GetMax(), slack);
+            EXPECT_NEAR(box[3], bbox.GetYRange().GetMax(), slack);
+            if (i == 3)
+            {
+                ASSERT_NE(nullptr, AsPath(objects[i])) << "a path of width 0 stays a path";
+                EXPECT_EQ(3u, AsPath(objects[i])->size());
+                continue;
+            }
+            const geom::Polygon* outline = AsPolygon(objects[i]);
+            ASSERT_NE(nullptr, outline);
+            EXPECT_NEAR(areas[i], outline->GetArea().GetValue(), i == 0 ? 1e-9 : 0.02 * areas[i]);
+        }
+    }
+}
+
 // Inside a block, layer "0" stands for the INSERT's layer; other layers are admitted by their
 // own mappings and keep their names.
 TEST(InsertTest, BlockEntitiesFollowTheirOwnLayers)
