@@ -38,22 +38,23 @@ bool Translate(AcadModel& model, ConvertedLayer& layer, const char* name,
                                 selection);
 }
 
-// ezdxf's world results of an INSERT: each array cell's transform (Matrix44), composed with
+// ezdxf's world results of INSERTs: each array cell's transform (Matrix44), composed with
 // those of nested INSERTs, applied to the block entities. (Its virtual entities cannot serve
-// under unequal scales: a turned nested INSERT there would need a shear.) Per INSERT it prints
+// under unequal scales: a turned nested INSERT there would need a shear.) A report prints
 // the counts of lines, arcs and circles, then each line's ends, each arc's start, end and middle
 // point, and each circle's centre and radius.
 constexpr const char* k_Flatten = R"(
 def flat(insert, m=None):
-    for cell in insert.multi_insert():
+    single = insert.dxf.row_count == 1 and insert.dxf.column_count == 1
+    for cell in [insert] if single else insert.multi_insert():
         mm = cell.matrix44() if m is None else cell.matrix44() * m
         for e in doc.blocks[cell.dxf.name]:
             if e.dxftype() == 'INSERT':
                 yield from flat(e, mm)
             else:
                 yield e, mm
-def report(insert):
-    items = list(flat(insert))
+def report(*inserts):
+    items = [item for insert in inserts for item in flat(insert)]
     kinds = [[(e, m) for e, m in items if e.dxftype() == k] for k in ('LINE', 'ARC', 'CIRCLE')]
     print(*[len(k) for k in kinds])
     for e, m in kinds[0]:
@@ -78,15 +79,17 @@ bool Near(const geom::Point& p, double x, double y)
 }
 
 // Reads one report and matches every line, arc and circle of it to a distinct object of the
-// layer; the layer holds nothing else.
-void ExpectReport(const ConvertedLayer& layer, const std::vector<double>& e, std::size_t& at)
+// layer; unless `others`, the layer holds nothing else.
+void ExpectReport(const ConvertedLayer& layer, const std::vector<double>& e, std::size_t& at,
+                  bool others = false)
 {
     ASSERT_LE(at + 3, e.size());
     const auto lines = std::size_t(e[at]);
     const auto arcs = std::size_t(e[at + 1]);
     const auto circles = std::size_t(e[at + 2]);
     at += 3;
-    EXPECT_EQ(lines + arcs + circles, layer.m_Widths.size());
+    if (!others)
+        EXPECT_EQ(lines + arcs + circles, layer.m_Widths.size());
     std::vector<const geom::BaseGeom*> objects = layer.Objects();
     const auto take = [&](auto matches) -> bool
     {
@@ -477,13 +480,14 @@ TEST(InsertTest, LevelsAndTheirMerging)
         }
 }
 
-// Real drawings: every INSERT's block is walked, and the walk ends.
+// Real drawings: the lines, arcs and circles that their INSERTs place are among the objects
+// of the whole drawing, where ezdxf's transforms put them.
 TEST(InsertTest, SampleDrawingsPlaceTheirBlocks)
 {
+    SKIP_WITHOUT_EZDXF();
     const std::filesystem::path samples = std::filesystem::path(KS_SAMPLES_DIR) / "acadsharp";
     if (!std::filesystem::exists(samples))
         GTEST_SKIP() << "no sample drawings";
-    int placed = 0;
     for (const char* name :
          {"sample_AC1015_ascii.dxf", "sample_AC1018_binary.dxf", "sample_AC1032_ascii.dxf"})
     {
@@ -491,12 +495,18 @@ TEST(InsertTest, SampleDrawingsPlaceTheirBlocks)
         const std::string path = (samples / name).string();
         if (!std::filesystem::exists(path))
             continue;
+        const EzdxfDrawing expected(std::string(k_Flatten) + "doc = ezdxf.readfile('" + path +
+                                    "')\nreport(*doc.modelspace().query('INSERT'))\n"
+                                    "doc = ezdxf.new('R2000')");
+        ASSERT_TRUE(expected.IsWritten());
         AcadModel model(path.c_str(), KS_KIT_DIR);
         ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
         ConvertedLayer all;
         ASSERT_TRUE(Translate(model, all, "", SelectAll(model)));
-        placed += all.m_Count;
+        std::size_t at = 0;
+        ExpectReport(all, expected.Expected(), at, true);
+        EXPECT_EQ(expected.Expected().size(), at);
+        EXPECT_GT(expected.Expected()[0] + expected.Expected()[2], 0) << "lines and circles";
     }
-    EXPECT_GT(placed, 0);
 }
 } // namespace
