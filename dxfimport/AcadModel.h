@@ -66,8 +66,9 @@ public:
     // lets through.
     static constexpr std::size_t k_MaxInsertNesting = 128;
     // The entities that the block references of one layer walk may read and place, together:
-    // past it the references are skipped, so that arrays of nested arrays cannot run for ever.
-    static constexpr std::uint64_t k_MaxInsertWork = 10'000'000;
+    // past it the references are skipped, so that arrays of nested arrays can neither run for
+    // ever nor fill the memory (a placed object takes some 500 bytes).
+    static constexpr std::uint64_t k_MaxInsertWork = 5'000'000;
 
     // Error texts. "%s" stands for the file name, which fills it as plain text.
     static constexpr const char* k_NoMemoryText = "Unable to allocate memory for OpenDWG!";

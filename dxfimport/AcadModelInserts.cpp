@@ -295,7 +295,6 @@ void AcadModel::ApplyInsertTransforms(const geom::BaseGeom* object, const geom::
     scaledOut = false;
     if (!object || stack.empty())
         return;
-    const std::size_t first = out.size();
     ObjectVector placed;
     for (auto level = stack.rbegin(); level != stack.rend(); ++level)
     {
@@ -333,7 +332,6 @@ void AcadModel::ApplyInsertTransforms(const geom::BaseGeom* object, const geom::
         ReplaceEach(placed,
                     [&](const geom::BaseGeom& o) { return GetRotatedObject(o, point, angle); });
     }
-    out.resize(first);
     for (auto& p : placed)
         out.push_back(std::move(p));
 }

@@ -383,7 +383,7 @@ msp.add_blockref('LEAF14', (0, 0), dxfattribs={'layer': 'Runaway'})
     EXPECT_EQ(0, runaway.m_Count);
     warnings = model.GetWarnings();
     ASSERT_EQ(3u, warnings.size());
-    EXPECT_EQ(AString("Block references of this layer place more than 10000000 entities: the "
+    EXPECT_EQ(AString("Block references of this layer place more than 5000000 entities: the "
                       "rest was skipped"),
               warnings[2]);
     // The allowance is the layer walk's: the next walk starts afresh.
