@@ -4,6 +4,7 @@
 #include "EzdxfDrawing.h"
 
 #include "dxfimport/LayerSelectionInfo.h"
+#include "kscore/testing/AssertRecorder.h"
 #include "math/geometry/Arc.h"
 
 #include <cmath>
@@ -277,6 +278,73 @@ for name, xscale in (('unequal', 2), ('mirrored', -2)):
             EXPECT_NEAR(areas[i], outline->GetArea().GetValue(), i == 0 ? 1e-9 : 0.02 * areas[i]);
         }
     }
+}
+
+// Arc and segment objects, which drawings do not yield but every transform takes: equal scales
+// keep the kind, unequal ones give chains, and widths give outlines; a per-kind operation handed
+// another kind reports it and gives nothing.
+TEST(InsertTest, ArcAndSegmentObjectsArePlacedByKind)
+{
+    kstest::TempFolder noKit{"dxf_inserts"};
+    const AcadModel model(nullptr, noKit.Path().c_str());
+    const geom::Segment segment(geom::Point(1, 0), geom::Point(3, 0));
+    const geom::Arc arc(geom::Segment(geom::Point(1, 0), geom::Point(-1, 0)), geom::Unit(-1));
+    struct Case
+    {
+        const char* m_Name;
+        const geom::BaseGeom* m_Object;
+        double m_Width;
+        double m_YScale; // x scale 2
+        int m_Kind;
+        double m_XMin, m_XMax; // of the placed box
+        double m_Area;         // of an outline
+    };
+    const geom::SegmentObject segmentObject(segment);
+    const geom::ArcObject arcObject(arc);
+    const Case cases[] = {
+        {"segment_equal", &segmentObject, 0, 2, geom::k_SegmentGeomType, -1, 3, 0},
+        {"arc_equal", &arcObject, 0, 2, geom::k_ArcGeomType, 3, 7, 0},
+        {"segment_unequal", &segmentObject, 0, 3, geom::k_SegmentGeomType, -1, 3, 0},
+        {"arc_unequal", &arcObject, 0, 3, geom::k_PathGeomType, 3, 7, 0},
+        {"wide_segment_unequal", &segmentObject, 0.2, 3, geom::k_PolygonGeomType, -1.2, 3.2,
+         (2 * 0.2 + k_Pi * 0.01) * 6},
+        {"wide_arc_unequal", &arcObject, 0.2, 3, geom::k_PolygonGeomType, 2.8, 7.2,
+         (k_Pi * 0.2 + k_Pi * 0.01) * 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        InsertTransform level;
+        level.m_X = 5;
+        level.m_XScale = 2;
+        level.m_YScale = c.m_YScale;
+        level.m_Mirror = true;
+        std::vector<std::unique_ptr<geom::BaseGeom>> placed;
+        double width = c.m_Width;
+        bool scaledOut = false;
+        model.ApplyInsertTransforms(c.m_Object, geom::Vector(0, 0), width, {level}, placed,
+                                    scaledOut);
+        ASSERT_EQ(1u, placed.size());
+        EXPECT_EQ(c.m_Kind, placed[0]->GetGeomType());
+        EXPECT_EQ(c.m_YScale != 2, scaledOut);
+        EXPECT_EQ(c.m_YScale != 2 ? 0 : 2 * c.m_Width, width);
+        // Moved to x = 5, scaled about it, mirrored in x = 5: x 1 lands on 3, x 3 on -1.
+        const geom::Box box = placed[0]->GetBBox();
+        EXPECT_NEAR(c.m_XMin, box.GetXRange().GetMin(), 1e-2);
+        EXPECT_NEAR(c.m_XMax, box.GetXRange().GetMax(), 1e-2);
+        if (c.m_Area > 0)
+            EXPECT_NEAR(c.m_Area, AsPolygon(placed[0].get())->GetArea().GetValue(),
+                        0.02 * c.m_Area);
+    }
+
+    kstest::AssertRecorder asserts;
+    asserts.ExpectAssert("AcadModel", "!\"No object!\"", 4);
+    std::vector<std::unique_ptr<geom::BaseGeom>> out;
+    ScaleArcObjectXY_G(&segmentObject, 0, geom::Point(0, 0), 2, 3, 1e-6, out);
+    ScaleSegmentObjectXY_G(&arcObject, 0, geom::Point(0, 0), 2, 3, 1e-6, out);
+    ScalePolygonObjectXY_G(nullptr, 0, geom::Point(0, 0), 2, 3, 1e-6, out);
+    ScalePathObjectXY_G(&arcObject, geom::Point(0, 0), 2, 3, 1e-6, out);
+    EXPECT_TRUE(out.empty());
 }
 
 // Inside a block, layer "0" stands for the INSERT's layer; other layers are admitted by their
