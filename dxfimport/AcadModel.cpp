@@ -1,6 +1,7 @@
 #include "AcadModel.h"
 
 #include "KitHooks.h"
+#include "math/geometry/Box.h"
 #include "math/geometry/Point.h"
 
 #include <algorithm>
@@ -92,6 +93,20 @@ bool AcadModel::Open()
     m_InsUnits = header->insunits;
     m_DwgCodePage = header->dwgcodepage;
 
+    m_BlockBoxes.clear();
+
+    // Header extents that form no box are measured from the model space instead.
+    if (m_ExtMax[0] < m_ExtMin[0] || m_ExtMax[1] < m_ExtMin[1])
+    {
+        geom::Box measured;
+        if (ComputeExtents(measured))
+        {
+            m_ExtMin[0] = measured.GetXRange().GetMin();
+            m_ExtMax[0] = measured.GetXRange().GetMax();
+            m_ExtMin[1] = measured.GetYRange().GetMin();
+            m_ExtMax[1] = measured.GetYRange().GetMax();
+        }
+    }
     const bool validExtents = !(m_ExtMax[0] < m_ExtMin[0] || m_ExtMax[1] < m_ExtMin[1]);
     const double t = validExtents ? k_SizeToleranceFactor * std::max(m_ExtMax[0] - m_ExtMin[0],
                                                                      m_ExtMax[1] - m_ExtMin[1])

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The kit's name of a code page number, "undefined" for a number it does not know.
@@ -30,6 +32,23 @@ class PathObject;
 class PolygonObject;
 } // namespace geom
 
+// Scaling of x and y apart about the centre, for one object of each kind: the results are
+// appended to `out`. A width not 0 first grows the shape by half the width into an outline,
+// within the tolerance; a path is thickened by its own widths. An object of another kind is
+// reported and gives nothing.
+void ScaleArcObjectXY_G(const geom::BaseGeom* object, double width, const geom::Point& center,
+                        double xScale, double yScale, double tolerance,
+                        std::vector<std::unique_ptr<geom::BaseGeom>>& out);
+void ScaleSegmentObjectXY_G(const geom::BaseGeom* object, double width, const geom::Point& center,
+                            double xScale, double yScale, double tolerance,
+                            std::vector<std::unique_ptr<geom::BaseGeom>>& out);
+void ScalePolygonObjectXY_G(const geom::BaseGeom* object, double width, const geom::Point& center,
+                            double xScale, double yScale, double tolerance,
+                            std::vector<std::unique_ptr<geom::BaseGeom>>& out);
+void ScalePathObjectXY_G(const geom::BaseGeom* object, const geom::Point& center, double xScale,
+                         double yScale, double tolerance,
+                         std::vector<std::unique_ptr<geom::BaseGeom>>& out);
+
 class AcadModel
 {
 public:
@@ -42,6 +61,14 @@ public:
     static constexpr int k_NoModelSpace = 7;
     static constexpr int k_NoEntityList = 8;
     static constexpr int k_RewindFailed = 9;
+
+    // Block references nested deeper are refused: the nesting is bounded whatever the kit
+    // lets through.
+    static constexpr std::size_t k_MaxInsertNesting = 128;
+    // The entities that the block references of one layer walk may read and place, together:
+    // past it the references are skipped, so that arrays of nested arrays can neither run for
+    // ever nor fill the memory (a placed object takes some 500 bytes).
+    static constexpr std::uint64_t k_MaxInsertWork = 5'000'000;
 
     // Error texts. "%s" stands for the file name, which fills it as plain text.
     static constexpr const char* k_NoMemoryText = "Unable to allocate memory for OpenDWG!";
@@ -151,12 +178,55 @@ public:
                                                    const OdtEntityData& data) const;
     std::unique_ptr<geom::BaseGeom> ConvertSolid(const OdtEntityHeader& header,
                                                  const OdtEntityData& data) const;
-    // Block references: placed objects go straight into the maps. Until blocks are placed it
-    // records nothing and answers true.
+    // Block references: the block's entities admitted by the mappings of their own layers
+    // (layer "0" standing for the INSERT's layer) are converted and their placed copies go
+    // straight into the maps, every array cell a copy. False when the block or its list is
+    // missing, or when the references nest too deep or place too much (each with a warning).
     bool ConvertInsert(const OdtEntityHeader& header, const OdtEntityData& data,
                        OdtEntityList* list, ObjectWidthMap& widths, int& count,
                        const char* layerName, const InsertTransformStack& stack,
                        ObjectLayerMap& layers, const LayerSelectionMap& selection);
+    // Appends the copies of the object placed through the stack, innermost level first, the
+    // last level's move extended by the offset; the object stays as it is. `width` comes in as
+    // the object's width and goes out as the copies' width: scaled with them, and 0 when
+    // unequal scales turned widths into outlines (`scaledOut`).
+    void ApplyInsertTransforms(const geom::BaseGeom* object, const geom::Vector& offset,
+                               double& width, const InsertTransformStack& stack,
+                               std::vector<std::unique_ptr<geom::BaseGeom>>& out,
+                               bool& scaledOut) const;
+    // New objects of the same kind; null for a kind they do not know.
+    static std::unique_ptr<geom::BaseGeom> GetTranslatedObject(const geom::BaseGeom& object,
+                                                               const geom::Vector& v);
+    static std::unique_ptr<geom::BaseGeom>
+    GetScaledObject(const geom::BaseGeom& object, const geom::Point& center, double factor);
+    static std::unique_ptr<geom::BaseGeom> GetMirroredObject(const geom::BaseGeom& object,
+                                                             const geom::Line& line);
+    static std::unique_ptr<geom::BaseGeom> GetRotatedObject(const geom::BaseGeom& object,
+                                                            const geom::Point& center,
+                                                            const geom::Angle& angle);
+    // Replaces every object by its form scaled by x and y apart about the centre: wide
+    // shapes (`width` not 0) and circles become outlines, paths are thickened.
+    void ScaleObjectsXY(std::vector<std::unique_ptr<geom::BaseGeom>>& objects, double width,
+                        const geom::Point& center, double xScale, double yScale) const;
+
+    // The union of the model-space entities' rough boxes; false when it is empty, and after
+    // errors 7 to 9.
+    bool ComputeExtents(geom::Box& box);
+    // One entity's rough box, by kind; false when it is empty. The polyline consumes its
+    // VERTEX and SEQEND entities.
+    bool GetEntityExtents(const OdtEntityHeader& header, const OdtEntityData& data,
+                          OdtEntityList* list, geom::Box& box);
+    bool GetLineExtents(const OdtEntityData& data, geom::Box& box) const;
+    bool GetCircleExtents(const OdtEntityHeader& header, const OdtEntityData& data,
+                          geom::Box& box) const;
+    bool GetArcExtents(const OdtEntityHeader& header, const OdtEntityData& data,
+                       geom::Box& box) const;
+    bool GetEllipseExtents(const OdtEntityData& data, geom::Box& box) const;
+    bool GetInsertExtents(const OdtEntityHeader& header, const OdtEntityData& data, geom::Box& box);
+    bool GetPolylineExtents(const OdtEntityHeader& header, const OdtEntityData& data,
+                            OdtEntityList* list, geom::Box& box) const;
+    bool GetLwPolylineExtents(const OdtEntityHeader& header, const OdtEntityData& data,
+                              geom::Box& box) const;
 
     // Polylines; `width` gets the widest width met. ConvertPolyline consumes the VERTEX and
     // SEQEND entities that follow it in the list.
@@ -208,6 +278,16 @@ private:
     // The rounded centre of the arc that the bulge puts on the piece from a to b.
     geom::Point GetBulgeCenter(const geom::Point& a, const geom::Point& b, double bulge) const;
 
+    // The model space's entity list, rewound; null after errors 7 to 9.
+    OdtEntityList* OpenModelSpace();
+    // Reports an ELLIPSE that does not lie in the drawing plane (its z is then ignored).
+    static void CheckFlatEllipse(const OdtEllipseData& ellipse);
+    // The warning of a block reference that is skipped, once for each INSERT entity.
+    void WarnInsert(const OdtEntityHeader& header, const std::string& reason);
+    // Takes the work of a block reference from the layer walk's allowance; false, with a warning
+    // the first time, when the allowance is used up.
+    bool TakeInsertWork(std::uint64_t work);
+
     // `text` with its "%s" replaced by the file name, character for character.
     std::string WithFileName(const char* text) const;
 
@@ -239,5 +319,11 @@ private:
     double m_FilletRadius = 0;
     int m_ErrorCode = k_NoError;
     std::string m_ErrorText;
-    std::uint64_t m_NextOrdinal = 0; // the creation ordinal of the next recorded object
+    std::uint64_t m_NextOrdinal = 0;      // the creation ordinal of the next recorded object
+    std::vector<OdtHandle> m_InsertChain; // the blocks being walked, outermost first
+    std::uint64_t m_InsertWork = 0;       // entities read and placed by this layer's references
+    bool m_InsertWorkExhausted = false;
+    std::unordered_set<OdtHandle> m_WarnedInserts;
+    // The union of each block's entity boxes, measured once per extents walk.
+    std::unordered_map<OdtHandle, geom::Box> m_BlockBoxes;
 };

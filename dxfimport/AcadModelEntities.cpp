@@ -92,13 +92,6 @@ bool AcadModel::ConvertEntity(const OdtEntityHeader& header, const OdtEntityData
     return true;
 }
 
-bool AcadModel::ConvertInsert(const OdtEntityHeader&, const OdtEntityData&, OdtEntityList*,
-                              ObjectWidthMap&, int&, const char*, const InsertTransformStack&,
-                              ObjectLayerMap&, const LayerSelectionMap&)
-{
-    return true;
-}
-
 std::unique_ptr<geom::BaseGeom> AcadModel::ConvertLine(const OdtEntityHeader&,
                                                        const OdtEntityData& data) const
 {
@@ -150,10 +143,8 @@ std::unique_ptr<geom::BaseGeom> AcadModel::ConvertArc(const OdtEntityHeader& hea
     return std::make_unique<geom::PathObject>(geom::Path(start, end, height));
 }
 
-std::unique_ptr<geom::BaseGeom> AcadModel::ConvertEllipse(const OdtEntityHeader& header,
-                                                          const OdtEntityData& data) const
+void AcadModel::CheckFlatEllipse(const OdtEllipseData& ellipse)
 {
-    const OdtEllipseData& ellipse = data.ellipse;
     // Reported as the drawing object's own check.
     static bool s_IgnoreFlatCheck = false;
     if ((ellipse.pt0[2] != 0 || ellipse.pt1offset[2] != 0) && !s_IgnoreFlatCheck &&
@@ -161,6 +152,13 @@ std::unique_ptr<geom::BaseGeom> AcadModel::ConvertEllipse(const OdtEntityHeader&
         ProcessAssertFailure_G("AcadModel", __LINE__,
                                "!entity_body->ellipse.pt0[2] && !entity_body->ellipse.pt1offset[2]",
                                s_IgnoreFlatCheck);
+}
+
+std::unique_ptr<geom::BaseGeom> AcadModel::ConvertEllipse(const OdtEntityHeader& header,
+                                                          const OdtEntityData& data) const
+{
+    const OdtEllipseData& ellipse = data.ellipse;
+    CheckFlatEllipse(ellipse);
     geom::Point center(ellipse.pt0[0], ellipse.pt0[1]);
     geom::Point axisEnd(ellipse.pt1offset[0], ellipse.pt1offset[1]);
     RoundPoint(center);

@@ -231,26 +231,11 @@ bool AcadModel::ConvertLayerEntities(const char* layerName, ObjectWidthMap& widt
                                      const LayerSelectionMap& selection)
 {
     count = 0;
-    OdtHandle modelSpace = 0;
-    if (!m_EntityHeader || !odtGetSpaceBlockHandle(m_Drawing, &modelSpace, ODT_MODEL_SPACE))
-    {
-        m_ErrorCode = k_NoModelSpace;
-        SetErrorMessage(k_NoModelSpaceText, false);
-        return false;
-    }
-    OdtEntityList* list = odtGetBlockEntityList(m_Drawing, modelSpace);
+    m_InsertWork = 0;
+    m_InsertWorkExhausted = false;
+    OdtEntityList* list = OpenModelSpace();
     if (!list)
-    {
-        m_ErrorCode = k_NoEntityList;
-        SetErrorMessage(k_NoEntityListText, true);
         return false;
-    }
-    if (!odtRewindEntities(list))
-    {
-        m_ErrorCode = k_RewindFailed;
-        SetErrorMessage(k_RewindText, true);
-        return false;
-    }
     if (const OdtHeader* header = odtGetHeader(m_Drawing))
     {
         SetEndStyle(static_cast<signed char>(header->endcaps));
@@ -282,6 +267,31 @@ bool AcadModel::ConvertLayerEntities(const char* layerName, ObjectWidthMap& widt
     }
     JoinPaths(widths, layers, filledPolygons);
     return true;
+}
+
+OdtEntityList* AcadModel::OpenModelSpace()
+{
+    OdtHandle modelSpace = 0;
+    if (!m_EntityHeader || !odtGetSpaceBlockHandle(m_Drawing, &modelSpace, ODT_MODEL_SPACE))
+    {
+        m_ErrorCode = k_NoModelSpace;
+        SetErrorMessage(k_NoModelSpaceText, false);
+        return nullptr;
+    }
+    OdtEntityList* list = odtGetBlockEntityList(m_Drawing, modelSpace);
+    if (!list)
+    {
+        m_ErrorCode = k_NoEntityList;
+        SetErrorMessage(k_NoEntityListText, true);
+        return nullptr;
+    }
+    if (!odtRewindEntities(list))
+    {
+        m_ErrorCode = k_RewindFailed;
+        SetErrorMessage(k_RewindText, true);
+        return nullptr;
+    }
+    return list;
 }
 
 void AcadModel::RecordObject(std::unique_ptr<geom::BaseGeom> object, double width,

@@ -17,10 +17,6 @@ namespace
 constexpr double k_Pi = 3.14159265358979323846;
 constexpr double k_Accuracy = 1e-9;
 
-#define SKIP_WITHOUT_EZDXF()                                                                       \
-    if (!EzdxfDrawing::Available())                                                                \
-    GTEST_SKIP() << "python3-ezdxf is not installed"
-
 void ExpectPoint(const geom::Point& p, double x, double y, const std::string& what)
 {
     EXPECT_NEAR(p.m_X, x, k_Accuracy) << what;
@@ -56,8 +52,10 @@ struct LayerCase
 TEST(ConversionTest, SimpleEntitiesByLayer)
 {
     SKIP_WITHOUT_EZDXF();
-    // Invalid extents: t is 1e-6.
+    // Extents of 1 by 1: t is 1e-6.
     const EzdxfDrawing drawing(R"(
+msp.dxf.extmin = (0, 0, 0)
+msp.dxf.extmax = (1, 1, 0)
 msp.add_line((0, 0), (1e-6, 0), dxfattribs={'layer': 'line_t'})
 msp.add_line((0, 0), (0.9e-6, 0), dxfattribs={'layer': 'line_short'})
 msp.add_circle((1, 1), 0.4, dxfattribs={'layer': 'circle_small'})

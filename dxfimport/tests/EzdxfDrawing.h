@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#define SKIP_WITHOUT_EZDXF()                                                                       \
+    if (!dxftest::EzdxfDrawing::Available())                                                       \
+    GTEST_SKIP() << "python3-ezdxf is not installed"
+
 namespace dxftest
 {
 // A drawing that a python body writes through ezdxf with `doc` (R2000) and `msp` bound; what
