@@ -456,7 +456,7 @@ void ScaleArcObjectXY_G(const geom::BaseGeom* object, double width, const geom::
     if (width == 0)
     {
         out.push_back(std::make_unique<geom::PathObject>(
-            geom::Path(geom::GetScaledToPolyArc_G(arc, center, xScale, yScale, geom::Unit(-1)))));
+            geom::Path(arc.GetScaledToPolyArc(center, xScale, yScale, geom::Unit(-1)))));
         return;
     }
     out.push_back(std::make_unique<geom::PolygonObject>(

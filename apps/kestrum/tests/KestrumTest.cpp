@@ -493,11 +493,11 @@ TEST_F(KestrumTest, ExampleBoardImportsWithDecodedLayerNames)
         counts[layer["name"]] =
             std::to_string(n[0]) + " " + std::to_string(n[1]) + " " + std::to_string(n[2]);
     }
-    // The outline's lines and arcs joined into one polygon; the traces; the pads. The part's
-    // layer comes from the block, whose references import nothing yet.
+    // The outline's lines and arcs joined into one polygon; the traces; the pads. The part,
+    // placed twice, brings its wide frame and its arc to the silkscreen and three pads each.
     const std::map<std::string, std::string> expected = {
         {"0", "0 0 0"},          {"Defpoints", "0 0 0"}, {"Контур", "1 0 0"},
-        {"Маркировка", "0 0 0"}, {"Медь", "0 0 3"},      {"Площадки", "0 4 0"}};
+        {"Маркировка", "2 0 2"}, {"Медь", "0 0 3"},      {"Площадки", "0 10 0"}};
     EXPECT_EQ(expected, counts);
 }
 } // namespace
