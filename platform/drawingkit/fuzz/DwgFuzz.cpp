@@ -1,0 +1,50 @@
+// libFuzzer target for the DWG reader: an input that starts like a DWG is loaded as it is; any
+// other input is a set of byte changes (and a cut) made to a real DWG drawing, which reaches the
+// objects deep inside a valid file far sooner than mutating a whole megabyte file would.
+#define LLVMFuzzerTestOneInput LoadAndWalkDrawing
+#include "DrawingFuzz.cpp"
+#undef LLVMFuzzerTestOneInput
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+// The sample drawing the changes apply to; empty when the samples are not at hand.
+const std::vector<std::uint8_t>& BaseDrawing()
+{
+    static const std::vector<std::uint8_t> s_Base = []
+    {
+        std::ifstream in(KS_SAMPLES_DIR "/acadsharp/sample_AC1015.dwg", std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    return s_Base;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<std::uint8_t>& base = BaseDrawing();
+    if ((size >= 2 && data[0] == 'A' && data[1] == 'C') || base.empty() || size < 4)
+        return LoadAndWalkDrawing(data, size);
+    // Four bytes of cut (a fraction of the file, all of it when above it), then changes of
+    // four bytes each: where (a fraction of the kept file, 24 bits) and the new byte.
+    std::vector<std::uint8_t> file = base;
+    const std::uint32_t cut = data[0] | (std::uint32_t(data[1]) << 8) |
+                              (std::uint32_t(data[2]) << 16) | (std::uint32_t(data[3]) << 24);
+    if (cut < 0x80000000u)
+        file.resize(static_cast<std::size_t>((std::uint64_t(cut) * file.size()) >> 31));
+    for (std::size_t at = 4; at + 4 <= size && !file.empty(); at += 4)
+    {
+        const std::uint32_t where =
+            data[at] | (std::uint32_t(data[at + 1]) << 8) | (std::uint32_t(data[at + 2]) << 16);
+        file[static_cast<std::size_t>((std::uint64_t(where) * file.size()) >> 24)] = data[at + 3];
+    }
+    // An even size keeps the reading in blocks, as DWG files are read.
+    if (file.size() % 2 == 1)
+        file.push_back(0);
+    return LoadAndWalkDrawing(file.data(), file.size());
+}
