@@ -89,7 +89,9 @@ void CutReferences(OdtDrawing& drawing, std::vector<PendingInsert>& inserts)
         {
             // DWG names anonymous blocks alike ("*U"): its INSERTs find theirs by handle.
             const auto found = drawing.m_BlockHandles.find(inserts[i].m_BlockHandle);
-            target[i] = found != drawing.m_BlockHandles.end() ? found->second : -1;
+            target[i] = found != drawing.m_BlockHandles.end()
+                            ? static_cast<std::int64_t>(found->second)
+                            : -1;
         }
         else
             target[i] = drawing.m_BlockNames.Find(inserts[i].m_BlockName);

@@ -19,8 +19,6 @@ namespace kit
 namespace
 {
 
-constexpr double k_TwoPi = 6.28318530717958647692;
-
 // Largest DWG the reader takes into memory.
 constexpr std::size_t k_MaxFileSize = std::size_t(1) << 31;
 
@@ -495,7 +493,7 @@ bool DwgReader::ReadHeaderVariables(DwgBits bits)
     const bool r13 = m_Version < Version::k_R2000;
     const bool r2004 = R2004();
     OdtHeader& header = m_Drawing.m_Header;
-    auto skip = [&bits](int count, auto read)
+    auto skip = [](int count, auto read)
     {
         for (int i = 0; i < count; ++i)
             read();

@@ -12,26 +12,31 @@
 namespace
 {
 
-// The sample drawing the changes apply to; empty when the samples are not at hand.
-const std::vector<std::uint8_t>& BaseDrawing()
+// The sample drawings the changes apply to (R2000, and R2004 with its compressed pages);
+// empty when the samples are not at hand.
+const std::vector<std::uint8_t>& BaseDrawing(bool paged)
 {
-    static const std::vector<std::uint8_t> s_Base = []
+    auto load = [](const char* name)
     {
-        std::ifstream in(KS_SAMPLES_DIR "/acadsharp/sample_AC1015.dwg", std::ios::binary);
+        std::ifstream in(std::string(KS_SAMPLES_DIR "/acadsharp/") + name, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }();
-    return s_Base;
+    };
+    static const std::vector<std::uint8_t> s_Plain = load("sample_AC1015.dwg");
+    static const std::vector<std::uint8_t> s_Paged = load("sample_AC1018.dwg");
+    return paged ? s_Paged : s_Plain;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::uint8_t>& base = BaseDrawing();
-    if ((size >= 2 && data[0] == 'A' && data[1] == 'C') || base.empty() || size < 4)
+    if ((size >= 2 && data[0] == 'A' && data[1] == 'C') || size < 4 ||
+        BaseDrawing(data[0] & 1).empty())
         return LoadAndWalkDrawing(data, size);
-    // Four bytes of cut (a fraction of the file, all of it when above it), then changes of
-    // four bytes each: where (a fraction of the kept file, 24 bits) and the new byte.
+    const std::vector<std::uint8_t>& base = BaseDrawing(data[0] & 1);
+    // Four bytes of cut (a fraction of the file, all of it when above it; the lowest bit
+    // picks the drawing), then changes of four bytes each: where (a fraction of the kept
+    // file, 24 bits) and the new byte.
     std::vector<std::uint8_t> file = base;
     const std::uint32_t cut = data[0] | (std::uint32_t(data[1]) << 8) |
                               (std::uint32_t(data[2]) << 16) | (std::uint32_t(data[3]) << 24);

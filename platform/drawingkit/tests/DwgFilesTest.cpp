@@ -318,3 +318,33 @@ TEST(DwgFiles, DamagedFilesFailWithTheirError)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(DwgFiles, ReferencesToMissingBlocksAreCut)
+{
+    // One byte of the R2004 sample's last page cleared: some INSERTs then name a block header
+    // the drawing lacks.
+    std::string bytes = ReadSample("sample_AC1018.dwg");
+    if (bytes.empty())
+        GTEST_SKIP() << "no sample drawings at " << SampleFolder() << "; the check is skipped";
+    bytes[(std::uint64_t(0xFDF1FF) * bytes.size()) >> 24] = 0;
+    StartKit();
+    const std::string path = WriteFile("missing_blocks.dwg", bytes);
+    Loaded drawing(odtLoadDrawing(path.c_str(), 1, 1));
+    ASSERT_TRUE(drawing) << LastErrorText();
+    int cut = 0;
+    for (const Entity& insert : OfKind(ListEntities(drawing.get()), ODT_KIND_INSERT))
+    {
+        const OdtHandle block = insert.m_Data.insert.blockheader;
+        OdtBlockHeader header{};
+        if (block == 0)
+            ++cut;
+        else
+            EXPECT_EQ(odtGetBlockHeaderByHandle(drawing.get(), block, &header), 1);
+    }
+    EXPECT_GT(cut, 0);
+}
+
+} // namespace
