@@ -225,6 +225,73 @@ public:
             text.pop_back();
         return text;
     }
+    // A text of R2007 and later: its length in UTF-16 units, then the units; as UTF-8.
+    std::string TU()
+    {
+        const std::size_t length = BS();
+        if (length * 16 > Left())
+        {
+            Fail();
+            return {};
+        }
+        std::string text;
+        text.reserve(length);
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            std::uint32_t unit = RS();
+            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length)
+            {
+                const std::uint32_t low = RS();
+                ++i;
+                unit = (low >= 0xDC00 && low < 0xE000)
+                           ? 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)
+                           : 0xFFFD;
+            }
+            else if (unit >= 0xD800 && unit < 0xE000)
+                unit = 0xFFFD;
+            if (unit == 0)
+                break;
+            AppendUtf8(text, unit);
+        }
+        return text;
+    }
+    // A long of up to seven bytes, its byte count first.
+    std::uint64_t BLL()
+    {
+        const unsigned count = (B() << 2) | BB();
+        std::uint64_t value = 0;
+        for (unsigned i = 0; i < count; ++i)
+            value |= std::uint64_t(RC()) << (8 * i);
+        return value;
+    }
+    // The strings of an object of R2007 and later: a stream that ends at `end` (its last bit
+    // says whether there is one, the 16 or 32 bits before it give its size). Empty when none.
+    DwgBits Strings(std::size_t end) const
+    {
+        DwgBits strings = *this;
+        strings.m_Overrun = false;
+        if (end < 17 || end > m_End)
+            return {};
+        strings.m_Position = end - 1;
+        if (!strings.B())
+            return {};
+        std::size_t start = end - 17;
+        strings.m_Position = start;
+        std::size_t size = strings.RS();
+        if (size & 0x8000)
+        {
+            if (start < 16)
+                return {};
+            start -= 16;
+            strings.m_Position = start;
+            size = (size & 0x7FFF) | (std::size_t(strings.RS()) << 15);
+        }
+        if (size > start)
+            return {};
+        strings.m_Position = start - size;
+        strings.m_End = start;
+        return strings;
+    }
     // The object type of R2010 and later.
     std::uint16_t OT()
     {
@@ -245,6 +312,29 @@ private:
         m_Overrun = true;
         m_Position = m_End;
         return 0;
+    }
+    static void AppendUtf8(std::string& text, std::uint32_t code)
+    {
+        if (code < 0x80)
+            text += static_cast<char>(code);
+        else if (code < 0x800)
+        {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        else if (code < 0x10000)
+        {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        else
+        {
+            text += static_cast<char>(0xF0 | (code >> 18));
+            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
     }
     static double FromBytes(const unsigned char* bytes)
     {

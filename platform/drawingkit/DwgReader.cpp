@@ -6,6 +6,7 @@
 #include "DwgBitStream.h"
 #include "DwgSections.h"
 #include "KitState.h"
+#include "Utf8Names.h"
 
 #include <array>
 #include <cmath>
@@ -144,6 +145,9 @@ enum class Version
     k_R14,
     k_R2000,
     k_R2004,
+    k_R2010,
+    k_R2013,
+    k_R2018,
 };
 
 // A stretch of bytes the reader holds.
@@ -230,6 +234,10 @@ struct Object
     OdtHandle m_Handle = 0;
     DwgBits m_Data;
     DwgBits m_Refs;
+    DwgBits m_Strings; // from R2007 on
+    // From R2007 on: material and visual style references among the links.
+    unsigned m_MaterialFlags = 0;
+    bool m_VisualStyles[3] = {false, false, false};
     // Of entities only.
     unsigned m_EntityMode = 0; // 0 owned by a block, 1 paper space, 2 model space
     bool m_NoLinks = false;
@@ -281,6 +289,16 @@ private:
     static std::string Hex(OdtHandle handle);
     bool R2000() const { return m_Version >= Version::k_R2000; }
     bool R2004() const { return m_Version >= Version::k_R2004; }
+    // Texts in UTF-16 in a stream of their own, and more entity flags (R2007 and later; this
+    // reader takes R2010 and later of those).
+    bool R2007() const { return m_Version >= Version::k_R2010; }
+    bool R2010() const { return m_Version >= Version::k_R2010; }
+    bool R2013() const { return m_Version >= Version::k_R2013; }
+    // A text of an object: in its data, or from R2007 on in its strings.
+    std::string Text(Object& object) const
+    {
+        return R2007() ? object.m_Strings.TU() : object.m_Data.TV();
+    }
     // The sections of a paged file (R2004 and later).
     bool ReadPagedSections(Span& header, Span& classes, Span& map);
     bool ReadFileHeader();
@@ -290,7 +308,8 @@ private:
     bool ReadHeaderVariables(DwgBits bits);
     bool ReadClasses(DwgBits bits);
     // A colour of the header or a table: from R2004 on with its true colour and names.
-    std::int16_t Color(DwgBits& bits) const;
+    // Its names are read from `strings` from R2007 on (and passed over when that is null).
+    std::int16_t Color(DwgBits& bits, DwgBits* strings = nullptr) const;
     bool ReadObjectMap(Span map);
     bool IsEntityType(std::uint16_t type) const;
     // Opens the object of a handle; false (no failure) when the map lacks it.
@@ -328,6 +347,7 @@ private:
     LoadFailure& m_Failure;
     bool m_Failed = false;
     Version m_Version = Version::k_R2000;
+    unsigned m_Maintenance = 0;
     Locator m_Locators[6];
     Span m_ObjectData;                        // where the object map's offsets point
     std::vector<unsigned char> m_Sections[4]; // a paged file's sections, decompressed
@@ -394,6 +414,9 @@ bool DwgReader::Run()
         return false;
     if (!ReadObjectMap(mapSection) || !ReadLayers() || !ReadBlocks())
         return false;
+    // Before the finish, which points the BLOCK records at their blocks' names.
+    if (const CodePageTables* tables = GetKit_G().m_Pages.get())
+        DeliverNamesInCodePage_G(m_Drawing, *tables);
     FinishDrawing_G(m_Drawing, m_Inserts, m_Largest);
     return true;
 }
@@ -430,9 +453,16 @@ bool DwgReader::ReadFileHeader()
         m_Version = Version::k_R2000;
     else if (version == "AC1018")
         m_Version = Version::k_R2004;
+    else if (version == "AC1024")
+        m_Version = Version::k_R2010;
+    else if (version == "AC1027")
+        m_Version = Version::k_R2013;
+    else if (version == "AC1032")
+        m_Version = Version::k_R2018;
     else
         return Fail(ODT_ERR_NOT_SUPPORTED, "reading DWG version " + version + " is not available");
     m_Drawing.m_AcadVer = version;
+    m_Maintenance = m_File[0x0B];
     const unsigned page = m_File[0x13] | (unsigned(m_File[0x14]) << 8);
     m_Drawing.m_Header.dwgcodepage =
         static_cast<std::int16_t>(page < unsigned(ODT_CODEPAGE_COUNT) ? page : 0u);
@@ -481,17 +511,23 @@ bool DwgReader::FramedSection(Span section, const unsigned char* sentinel, const
                          ": no section sentinel");
     const std::uint32_t size = start[16] | (std::uint32_t(start[17]) << 8) |
                                (std::uint32_t(start[18]) << 16) | (std::uint32_t(start[19]) << 24);
-    if (size > section.m_Size - 20)
+    // Later files may give the size in 64 bits.
+    const std::size_t head =
+        (m_Version >= Version::k_R2018 || (R2010() && m_Maintenance > 3)) ? 24 : 20;
+    if (section.m_Size < head || size > section.m_Size - head)
         return Malformed(std::string("DWG ") + what + ": size " + std::to_string(size) +
                          " exceeds the section's " + std::to_string(section.m_Size) + " bytes");
-    bits = DwgBits(start + 20, size);
+    bits = DwgBits(start + head, size);
     return true;
 }
 
 bool DwgReader::ReadHeaderVariables(DwgBits bits)
 {
+    // The variables in their stored order, most of them passed over. From R2007 on the texts
+    // and the references are in streams of their own, which the kept variables do not need.
     const bool r13 = m_Version < Version::k_R2000;
     const bool r2004 = R2004();
+    const bool r2007 = R2007();
     OdtHeader& header = m_Drawing.m_Header;
     auto skip = [](int count, auto read)
     {
@@ -502,20 +538,30 @@ bool DwgReader::ReadHeaderVariables(DwgBits bits)
     auto bs = [&bits] { bits.BS(); };
     auto bd = [&bits] { bits.BD(); };
     auto bl = [&bits] { bits.BL(); };
-    auto tv = [&bits] { bits.TV(); };
-    auto h = [&bits] { bits.H(); };
+    auto tv = [&bits, r2007]
+    {
+        if (!r2007)
+            bits.TV();
+    };
+    auto h = [&bits, r2007] { return r2007 ? DwgHandle{} : bits.H(); };
     auto bd3 = [&bits]
     {
         double point[3];
         bits.BD3(point);
     };
+    auto rd = [&bits] { bits.RD(); };
+    auto color = [this, &bits] { Color(bits); };
+    if (r2007)
+        bits.RL(); // size in bits
+    if (R2013())
+        bits.BLL(); // REQUIREDVERSIONS
     skip(4, bd);
     skip(4, tv);
     skip(2, bl);
     if (r13)
         bits.BS();
     if (!r2004)
-        bits.H(); // the current viewport's entity header
+        h(); // the current viewport's entity header
     skip(r13 ? 3 : 2, b);
     skip(7, b);
     if (r13 || r2004)
@@ -548,28 +594,29 @@ bool DwgReader::ReadHeaderVariables(DwgBits bits)
     skip(4, bd); // LTSCALE to SKETCHINC
     header.filletrad = bits.BD();
     skip(16, bd); // THICKNESS to CELTSCALE
-    bits.TV();    // MENUNAME
-    skip(4, bl);  // creation and update times
+    if (!r2007)
+        tv();    // MENUNAME
+    skip(4, bl); // creation and update times
     if (r2004)
         skip(3, bl);
-    skip(4, bl); // editing times
-    Color(bits); // CECOLOR
-    const DwgHandle seed = bits.H();
+    skip(4, bl);                     // editing times
+    color();                         // CECOLOR
+    const DwgHandle seed = bits.H(); // a value, not a reference: it stays in the data
     if (seed.m_Value > m_Largest)
         m_Largest = seed.m_Value;
-    skip(5, h);
+    skip(r2007 ? 6 : 5, h); // CLAYER, TEXTSTYLE, CELTYPE, (CMATERIAL,) DIMSTYLE, CMLSTYLE
     if (!r13)
         bits.BD(); // PSVPSCALE
     skip(3, bd3);  // paper space INSBASE, EXTMIN, EXTMAX
-    skip(4, [&bits] { bits.RD(); });
+    skip(4, rd);
     bits.BD();
     skip(3, bd3);
-    bits.H();
+    h();
     if (!r13)
     {
-        bits.H();
+        h();
         bits.BS();
-        bits.H();
+        h();
         skip(6, bd3);
     }
     bd3(); // INSBASE
@@ -579,40 +626,59 @@ bool DwgReader::ReadHeaderVariables(DwgBits bits)
         return Malformed("DWG header variables end before the drawing's extents");
     if (r13)
         return true; // the variables after the extents are of R2000 and later
-    skip(4, [&bits] { bits.RD(); });
+    skip(4, rd);
     bits.BD();
     skip(3, bd3);
-    bits.H();
-    bits.H();
+    h();
+    h();
     bits.BS();
-    bits.H();
+    h();
     skip(6, bd3);
-    skip(2, tv);                             // DIMPOST, DIMAPOST
-    skip(9, bd);                             // DIMSCALE to DIMTM
-    skip(6, b);                              // DIMTOL to DIMSE2
-    skip(3, bs);                             // DIMTAD, DIMZIN, DIMAZIN
-    skip(8, bd);                             // DIMTXT to DIMGAP
-    bits.BD();                               // DIMALTRND
-    bits.B();                                // DIMALT
-    bits.BS();                               // DIMALTD
-    skip(4, b);                              // DIMTOFL, DIMSAH, DIMTIX, DIMSOXD
-    skip(3, [this, &bits] { Color(bits); }); // DIMCLRD, DIMCLRE, DIMCLRT
-    skip(11, bs);                            // DIMADEC to DIMJUST
-    skip(2, b);                              // DIMSD1, DIMSD2
-    skip(4, bs);                             // DIMTOLJ, DIMTZIN, DIMALTZ, DIMALTTZ
-    bits.B();                                // DIMUPT
-    bits.BS();                               // DIMATFIT
-    skip(5, h);                              // DIMTXSTY, DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2
-    skip(2, bs);                             // DIMLWD, DIMLWE
-    m_BlockControl = bits.H().m_Value;
-    m_LayerControl = bits.H().m_Value;
+    skip(2, tv); // DIMPOST, DIMAPOST
+    skip(9, bd); // DIMSCALE to DIMTM
+    if (r2007)
+    {
+        skip(2, bd); // DIMFXL, DIMJOGANG
+        bits.BS();   // DIMTFILL
+        color();     // DIMTFILLCLR
+    }
+    skip(6, b);  // DIMTOL to DIMSE2
+    skip(3, bs); // DIMTAD, DIMZIN, DIMAZIN
+    if (r2007)
+        bits.BS();  // DIMARCSYM
+    skip(8, bd);    // DIMTXT to DIMGAP
+    bits.BD();      // DIMALTRND
+    bits.B();       // DIMALT
+    bits.BS();      // DIMALTD
+    skip(4, b);     // DIMTOFL, DIMSAH, DIMTIX, DIMSOXD
+    skip(3, color); // DIMCLRD, DIMCLRE, DIMCLRT
+    skip(11, bs);   // DIMADEC to DIMJUST
+    skip(2, b);     // DIMSD1, DIMSD2
+    skip(4, bs);    // DIMTOLJ, DIMTZIN, DIMALTZ, DIMALTTZ
+    bits.B();       // DIMUPT
+    bits.BS();      // DIMATFIT
+    if (r2007)
+        bits.B(); // DIMFXLON
+    if (R2010())
+    {
+        bits.B();  // DIMTXTDIRECTION
+        bits.BD(); // DIMALTMZF
+        tv();
+        bits.BD(); // DIMMZF
+        tv();
+    }
+    skip(r2007 ? 8 : 5, h); // DIMTXSTY, DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2 (and line types)
+    skip(2, bs);            // DIMLWD, DIMLWE
+    m_BlockControl = h().m_Value;
+    m_LayerControl = h().m_Value;
     skip(7, h); // the other tables' controls
     if (!r2004)
-        bits.H();           // the viewport entity headers' control
-    skip(3, h);             // groups, multiline styles, named objects
-    skip(2, bs);            // TSTACKALIGN, TSTACKSIZE
-    skip(2, tv);            // HYPERLINKBASE, STYLESHEET
-    skip(r2004 ? 5 : 3, h); // layouts, plot settings, plot styles (materials, colours)
+        h();     // the viewport entity headers' control
+    skip(3, h);  // groups, multiline styles, named objects
+    skip(2, bs); // TSTACKALIGN, TSTACKSIZE
+    skip(2, tv); // HYPERLINKBASE, STYLESHEET
+    // Layouts, plot settings, plot styles (materials, colours; visual styles; one more).
+    skip(3 + (r2004 ? 2 : 0) + (r2007 ? 1 : 0) + (R2013() ? 1 : 0), h);
     const std::uint32_t flags = bits.BL();
     header.endcaps = static_cast<std::int16_t>((flags & 0x60) >> 5);
     header.joinstyle = static_cast<std::int16_t>((flags & 0x180) >> 7);
@@ -622,7 +688,7 @@ bool DwgReader::ReadHeaderVariables(DwgBits bits)
     return true;
 }
 
-std::int16_t DwgReader::Color(DwgBits& bits) const
+std::int16_t DwgReader::Color(DwgBits& bits, DwgBits* strings) const
 {
     auto index = static_cast<std::int16_t>(bits.BS());
     if (!R2004())
@@ -631,10 +697,14 @@ std::int16_t DwgReader::Color(DwgBits& bits) const
     // colour, index), and flags that announce a colour name and a book name.
     const std::uint32_t value = bits.BL();
     const unsigned flags = bits.RC();
-    if (flags & 1)
-        bits.TV();
-    if (flags & 2)
-        bits.TV();
+    for (const unsigned name : {1u, 2u})
+        if (flags & name)
+        {
+            if (!R2007())
+                bits.TV();
+            else if (strings)
+                strings->TU();
+        }
     if (index == 0)
     {
         switch (value >> 24)
@@ -654,21 +724,32 @@ std::int16_t DwgReader::Color(DwgBits& bits) const
 
 bool DwgReader::ReadClasses(DwgBits bits)
 {
+    // From R2007 on the names are in a stream of their own at the end of the classes' bits.
+    DwgBits strings;
+    if (R2007())
+    {
+        const std::size_t end = bits.RL();
+        strings = bits.Strings(end);
+        bits.Limit(strings.End() != 0 ? strings.Position() : end);
+    }
+    auto text = [&] { return R2007() ? strings.TU() : bits.TV(); };
+    std::size_t last = k_FirstClass + 0xFFFF;
     if (R2004())
     {
-        bits.BS(); // the largest class number
+        last = bits.BS(); // the largest class number
         bits.RC();
         bits.RC();
         bits.B();
     }
     // Each class: number, version, application, C++ and DXF names, zombie flag, item class.
-    while (bits.Left() >= 32 && m_Classes.size() < 0x10000)
+    while (bits.Left() >= 32 && m_Classes.size() < 0x10000 &&
+           k_FirstClass + m_Classes.size() <= last)
     {
         const unsigned number = bits.BS();
         bits.BS();
-        bits.TV();
-        bits.TV();
-        std::string name = bits.TV();
+        text();
+        text();
+        std::string name = text();
         bits.B();
         const unsigned item = bits.BS();
         if (R2004())
@@ -806,14 +887,33 @@ bool DwgReader::OpenAt(const ObjectEntry& entry, Object& object)
         if (!(word & 0x8000))
             break;
     }
-    if (size > fileSize - at)
+    // From R2010 on the size of the handles in bits follows, 7 bits a byte, low first; the
+    // object's bytes come after it.
+    std::uint64_t handleBits = 0;
+    std::size_t sizeBytes = 0;
+    if (R2010())
+    {
+        for (int shift = 0;; shift += 7)
+        {
+            if (shift > 56 || at + sizeBytes >= fileSize)
+                return Malformed("DWG object " + Hex(entry.m_Handle) +
+                                 ": unreadable size of its handles");
+            const unsigned byte = bytes[at + sizeBytes++];
+            handleBits |= std::uint64_t(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                break;
+        }
+    }
+    if (size > fileSize - at - sizeBytes || handleBits > size * 8)
         return Malformed("DWG object " + Hex(entry.m_Handle) + ": its " + std::to_string(size) +
                          " bytes reach beyond the file");
-    DwgBits bits(bytes + at, size);
+    DwgBits bits(bytes + at + sizeBytes, size);
     object = Object{};
-    object.m_Type = bits.BS();
+    object.m_Type = R2010() ? bits.OT() : bits.BS();
     std::size_t handlesAt = 0;
-    if (R2000())
+    if (R2010())
+        handlesAt = size * 8 - static_cast<std::size_t>(handleBits);
+    else if (R2000())
         handlesAt = bits.RL();
     object.m_Handle = bits.H().m_Value;
     // Extended data: sized blocks, each with its application's handle, until a size of 0.
@@ -824,7 +924,7 @@ bool DwgReader::OpenAt(const ObjectEntry& entry, Object& object)
     }
     const bool entity = IsEntityType(object.m_Type);
     if (entity && bits.B())
-        bits.Skip(std::size_t(bits.RL()) * 8); // graphics
+        bits.Skip(std::size_t(R2010() ? bits.BLL() : bits.RL()) * 8); // graphics
     if (!R2000())
         handlesAt = bits.RL();
     if (bits.Overrun() || handlesAt > size * 8 || handlesAt < bits.Position())
@@ -832,6 +932,8 @@ bool DwgReader::OpenAt(const ObjectEntry& entry, Object& object)
                          std::to_string(entry.m_Offset) + ": malformed object header");
     object.m_Refs = bits;
     object.m_Refs.Seek(handlesAt);
+    if (R2007())
+        object.m_Strings = bits.Strings(handlesAt);
     object.m_Data = bits;
     object.m_Data.Limit(handlesAt);
     DwgBits& data = object.m_Data;
@@ -841,6 +943,8 @@ bool DwgReader::OpenAt(const ObjectEntry& entry, Object& object)
         object.m_Reactors = data.BL();
         if (R2004())
             object.m_NoDictionary = data.B();
+        if (R2013())
+            data.B(); // binary data follows
         if (!R2000())
             object.m_ByLayerLinetype = data.B();
         if (!R2004())
@@ -863,6 +967,14 @@ bool DwgReader::OpenAt(const ObjectEntry& entry, Object& object)
             object.m_LinetypeFlags = data.BB();
             object.m_PlotStyleFlags = data.BB();
         }
+        if (R2007())
+        {
+            object.m_MaterialFlags = data.BB();
+            data.RC(); // shadows
+        }
+        if (R2010())
+            for (bool& style : object.m_VisualStyles)
+                style = data.B();
         data.BS();
         if (R2000())
             data.RC();
@@ -872,6 +984,8 @@ bool DwgReader::OpenAt(const ObjectEntry& entry, Object& object)
         object.m_Reactors = data.BL();
         if (R2004())
             object.m_NoDictionary = data.B();
+        if (R2013())
+            data.B(); // binary data follows
     }
     if (data.Overrun() || object.m_Reactors > object.m_Refs.Left() / 8)
         return Malformed("DWG object " + Hex(entry.m_Handle) + ": malformed common data");
@@ -912,8 +1026,13 @@ EntityLinks DwgReader::ReadEntityLinks(Object& object)
         links.m_Layer = refs.H().Resolve(self);
         if (object.m_LinetypeFlags == 3)
             refs.H();
+        if (object.m_MaterialFlags == 3)
+            refs.H();
         if (object.m_PlotStyleFlags == 3)
             refs.H();
+        for (const bool style : object.m_VisualStyles)
+            if (style)
+                refs.H();
     }
     return links;
 }
@@ -982,8 +1101,8 @@ std::string DwgReader::LinetypeName(OdtHandle handle)
     Object object;
     if (handle == 0 || !Open(handle, object) || object.m_Type != k_Linetype)
         return {};
-    std::string name = object.m_Data.TV();
-    return object.m_Data.Overrun() ? std::string() : name;
+    std::string name = Text(object);
+    return object.m_Data.Overrun() || object.m_Strings.Overrun() ? std::string() : name;
 }
 
 bool DwgReader::ReadLayer(OdtHandle handle)
@@ -995,10 +1114,11 @@ bool DwgReader::ReadLayer(OdtHandle handle)
         return true;
     DwgBits& data = object.m_Data;
     Layer layer;
-    layer.m_Name = data.TV();
+    layer.m_Name = Text(object);
     layer.m_Handle = object.m_Handle;
-    data.B();  // referenced
-    data.BS(); // the external reference's index
+    data.B(); // referenced
+    if (!R2007())
+        data.BS(); // the external reference's index (from R2007 on not stored here)
     const bool dependent = data.B();
     unsigned state = 0; // 1 frozen, 2 off, 4 frozen in new viewports, 8 locked
     if (R2000())
@@ -1012,7 +1132,7 @@ bool DwgReader::ReadLayer(OdtHandle handle)
         state |= data.B() ? 4 : 0;
         state |= data.B() ? 8 : 0;
     }
-    std::int16_t color = Color(data);
+    std::int16_t color = Color(data, &object.m_Strings);
     if (data.Overrun())
         return Malformed("DWG layer " + Hex(handle) + ": its record ends early");
     if (color < 0)
@@ -1024,6 +1144,8 @@ bool DwgReader::ReadLayer(OdtHandle handle)
     object.m_Refs.H(); // the external reference block
     if (R2000())
         object.m_Refs.H(); // plot style
+    if (R2007())
+        object.m_Refs.H(); // material
     const OdtHandle linetype = object.m_Refs.H().Resolve(handle);
     if (!object.m_Refs.Overrun())
         layer.m_Linetype = LinetypeName(linetype);
@@ -1055,9 +1177,10 @@ bool DwgReader::ReadBlockHeader(OdtHandle handle, BlockInfo& info)
         return false;
     DwgBits& data = object.m_Data;
     info.m_Handle = handle;
-    info.m_Name = data.TV();
+    info.m_Name = Text(object);
     data.B();
-    data.BS();
+    if (!R2007())
+        data.BS(); // the external reference's index (from R2007 on not stored here)
     const bool dependent = data.B();
     const bool anonymous = data.B();
     const bool attributes = data.B();

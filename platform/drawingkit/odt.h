@@ -158,7 +158,7 @@ extern "C"
 
     /* Loads a DXF (text or binary) or DWG drawing: the drawing, or null. loadMode must be
      * ODT_LOAD_ALL; addNewerDefaults (0 or 1) is accepted for compatibility and changes nothing.
-     * DWG is read from R13 to R2004 (AC1012 to AC1018); a later DWG fails with
+     * DWG is read from R13 to R2018 (AC1012 to AC1032) except R2007 (AC1021), which fails with
      * ODT_ERR_NOT_SUPPORTED. */
     ODT_API OdtDrawing* odtLoadDrawing(const char* path, int loadMode, int addNewerDefaults);
 

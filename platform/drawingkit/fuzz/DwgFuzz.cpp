@@ -12,30 +12,30 @@
 namespace
 {
 
-// The sample drawings the changes apply to (R2000, and R2004 with its compressed pages);
-// empty when the samples are not at hand.
-const std::vector<std::uint8_t>& BaseDrawing(bool paged)
+// The sample drawings the changes apply to: R14, R2000, R2004 (compressed pages) and R2018
+// (texts apart); empty when the samples are not at hand.
+const std::vector<std::uint8_t>& BaseDrawing(unsigned which)
 {
     auto load = [](const char* name)
     {
         std::ifstream in(std::string(KS_SAMPLES_DIR "/acadsharp/") + name, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     };
-    static const std::vector<std::uint8_t> s_Plain = load("sample_AC1015.dwg");
-    static const std::vector<std::uint8_t> s_Paged = load("sample_AC1018.dwg");
-    return paged ? s_Paged : s_Plain;
+    static const std::vector<std::uint8_t> s_Drawings[4] = {
+        load("sample_AC1014.dwg"), load("sample_AC1015.dwg"), load("sample_AC1018.dwg"),
+        load("sample_AC1032.dwg")};
+    return s_Drawings[which & 3];
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if ((size >= 2 && data[0] == 'A' && data[1] == 'C') || size < 4 ||
-        BaseDrawing(data[0] & 1).empty())
+    if ((size >= 2 && data[0] == 'A' && data[1] == 'C') || size < 4 || BaseDrawing(data[0]).empty())
         return LoadAndWalkDrawing(data, size);
-    const std::vector<std::uint8_t>& base = BaseDrawing(data[0] & 1);
-    // Four bytes of cut (a fraction of the file, all of it when above it; the lowest bit
-    // picks the drawing), then changes of four bytes each: where (a fraction of the kept
+    const std::vector<std::uint8_t>& base = BaseDrawing(data[0]);
+    // Four bytes of cut (a fraction of the file, all of it when above it; the lowest two
+    // bits pick the drawing), then changes of four bytes each: where (a fraction of the kept
     // file, 24 bits) and the new byte.
     std::vector<std::uint8_t> file = base;
     const std::uint32_t cut = data[0] | (std::uint32_t(data[1]) << 8) |

@@ -196,6 +196,9 @@ TEST(DwgFiles, EachVersionLoadsLikeItsDxfTwin)
     const Case cases[] = {
         {"sample_AC1015.dwg", "sample_AC1015_binary.dxf", false},
         {"sample_AC1018.dwg", "sample_AC1018_binary.dxf", false},
+        {"sample_AC1024.dwg", "sample_AC1024_binary.dxf", false},
+        {"sample_AC1027.dwg", "sample_AC1027_binary.dxf", false},
+        {"sample_AC1032.dwg", "sample_AC1032_binary.dxf", false},
         // No R14 twin: the drawing is the one saved as R2000.
         {"sample_AC1014.dwg", "sample_AC1015_binary.dxf", true},
     };
@@ -214,19 +217,16 @@ TEST(DwgFiles, EachVersionLoadsLikeItsDxfTwin)
     }
 }
 
-TEST(DwgFiles, LaterVersionsAreRefusedClearly)
+TEST(DwgFiles, R2007IsRefusedClearly)
 {
-    const std::filesystem::path folder = SampleFolder();
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no sample drawings at " << folder << "; the check is skipped";
+    const std::filesystem::path path = SampleFolder() / "sample_AC1021.dwg";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no sample drawing " << path << "; the check is skipped";
     StartKit();
-    for (const char* version : {"AC1021", "AC1024", "AC1027", "AC1032"})
-    {
-        const std::string path = (folder / ("sample_" + std::string(version) + ".dwg")).string();
-        EXPECT_EQ(odtLoadDrawing(path.c_str(), 1, 1), nullptr) << version;
-        EXPECT_EQ(odtGetLastError(), ODT_ERR_NOT_SUPPORTED) << version;
-        EXPECT_NE(LastErrorText().find(version), std::string::npos) << LastErrorText();
-    }
+    EXPECT_EQ(odtCheckFile(path.c_str()), 0);
+    EXPECT_EQ(odtLoadDrawing(path.c_str(), 1, 1), nullptr);
+    EXPECT_EQ(odtGetLastError(), ODT_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(LastErrorText(), "kit error 7: reading DWG version AC1021 is not available");
 }
 
 std::string ReadSample(const char* name)
