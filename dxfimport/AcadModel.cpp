@@ -36,7 +36,9 @@ AcadModel::AcadModel(const char* fileName, const char* kitDirectory)
         return;
     }
 
-    const std::string dataFile = std::string(kitDirectory ? kitDirectory : "") + k_DataFileName;
+    // No kit directory, or an empty one, is the current folder, not the root.
+    const std::string dataFile =
+        std::string(kitDirectory && *kitDirectory ? kitDirectory : ".") + k_DataFileName;
     InstallKitHooks_G();
     if (!odtInitialize(dataFile.c_str()))
     {
@@ -162,10 +164,11 @@ bool AcadModel::SetMinFeatureSize(double size)
 
 bool AcadModel::SetRoundingDecimals(std::int16_t decimals)
 {
-    if (decimals < 0)
+    const double scale = std::pow(10.0, decimals);
+    if (decimals < 0 || !std::isfinite(scale))
         return false;
     m_Decimals = decimals;
-    m_Scale = std::pow(10.0, decimals);
+    m_Scale = scale;
     return true;
 }
 
@@ -173,9 +176,12 @@ double AcadModel::Round(double x) const
 {
     if (!m_Rounding)
         return x;
-    if (x >= 0)
-        return std::trunc(x * m_Scale + 0.5) / m_Scale;
-    return std::trunc(x * m_Scale - 0.5) / m_Scale;
+    const double scaled = x * m_Scale;
+    if (!std::isfinite(scaled))
+        return x;
+    const double rounded =
+        x >= 0 ? std::trunc(scaled + 0.5) / m_Scale : std::trunc(scaled - 0.5) / m_Scale;
+    return std::isfinite(rounded) ? rounded : x;
 }
 
 void AcadModel::RoundPoint(geom::Point& point) const

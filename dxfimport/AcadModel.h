@@ -2,7 +2,11 @@
 // errors, warnings and the clean-up switches of the conversion.
 #pragma once
 
+#include "ConvertedObjects.h"
+#include "DXFImportFwd.h"
 #include "DrawingLayerInfo.h"
+#include "DrawingVertex.h"
+#include "InsertTransform.h"
 #include "drawingkit/odt.h"
 #include "kscore/AString.h"
 #include "math/geometry/GeomFwd.h"
@@ -19,6 +23,12 @@ AString GetCodePageName_G(int page);
 // 8-bit text through a code page number, as AcadModel::ConvertText; a number the kit does not
 // know converts nothing (false, empty output).
 bool ConvertTextThrough_G(int page, std::string_view text, AString& out);
+
+namespace geom
+{
+class PathObject;
+class PolygonObject;
+} // namespace geom
 
 class AcadModel
 {
@@ -80,11 +90,13 @@ public:
     void EnableRounding() { m_Rounding = true; }
     void DisableRounding() { m_Rounding = false; }
 
-    // A negative size or count is refused (false) and nothing changes.
+    // A negative size or count is refused (false) and nothing changes, and so is a count whose
+    // power of ten is not a finite double.
     bool SetMinFeatureSize(double size);
     bool SetRoundingDecimals(std::int16_t decimals);
 
-    // With rounding on: to the set number of decimals, halves away from zero.
+    // With rounding on: to the set number of decimals, halves away from zero. A value whose
+    // scaled or rounded form is not finite stays as it is.
     double Round(double x) const;
     void RoundPoint(geom::Point& point) const;
 
@@ -108,6 +120,67 @@ public:
     bool ConvertText(std::string_view text, AString& out) const;
     bool ConvertText(std::string_view text, const AString& codePageName, AString& out) const;
 
+    // Converts every model-space entity of the layer (all of them for an empty name) into new
+    // objects entered in both maps, then joins the paths when asked. False after errors 7 to 9.
+    bool TranslateLayer(const AString& layerName, ObjectWidthMap& widths, int& count,
+                        bool filledPolygons, ObjectLayerMap& layers,
+                        const LayerSelectionMap& selection);
+    bool ConvertLayerEntities(const char* layerName, ObjectWidthMap& widths, int& count,
+                              bool filledPolygons, ObjectLayerMap& layers,
+                              const LayerSelectionMap& selection);
+    // Joins the paths of the width map end to end; nothing while joining is off. Every path is
+    // replaced by a new object.
+    void JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool filledPolygons);
+
+    // One entity into at most one new object; true for every kind. `width` is written only by
+    // the polyline conversions. The maps, the count, the stack and the selection serve block
+    // references, whose objects go straight into the maps.
+    bool ConvertEntity(const OdtEntityHeader& header, const OdtEntityData& data,
+                       OdtEntityList* list, ObjectWidthMap& widths, int& count,
+                       std::unique_ptr<geom::BaseGeom>& object, double& width, bool filledPolygons,
+                       const char* layerName, const InsertTransformStack& stack,
+                       ObjectLayerMap& layers, const LayerSelectionMap& selection);
+    // Each a new object, or null when the entity is dropped.
+    std::unique_ptr<geom::BaseGeom> ConvertLine(const OdtEntityHeader& header,
+                                                const OdtEntityData& data) const;
+    std::unique_ptr<geom::BaseGeom> ConvertCircle(const OdtEntityHeader& header,
+                                                  const OdtEntityData& data) const;
+    std::unique_ptr<geom::BaseGeom> ConvertArc(const OdtEntityHeader& header,
+                                               const OdtEntityData& data) const;
+    std::unique_ptr<geom::BaseGeom> ConvertEllipse(const OdtEntityHeader& header,
+                                                   const OdtEntityData& data) const;
+    std::unique_ptr<geom::BaseGeom> ConvertSolid(const OdtEntityHeader& header,
+                                                 const OdtEntityData& data) const;
+    // Block references: placed objects go straight into the maps. Until blocks are placed it
+    // records nothing and answers true.
+    bool ConvertInsert(const OdtEntityHeader& header, const OdtEntityData& data,
+                       OdtEntityList* list, ObjectWidthMap& widths, int& count,
+                       const char* layerName, const InsertTransformStack& stack,
+                       ObjectLayerMap& layers, const LayerSelectionMap& selection);
+
+    // Polylines; `width` gets the widest width met. ConvertPolyline consumes the VERTEX and
+    // SEQEND entities that follow it in the list.
+    std::unique_ptr<geom::BaseGeom> ConvertPolyline(const OdtEntityHeader& header,
+                                                    const OdtEntityData& data, OdtEntityList* list,
+                                                    double& width);
+    std::unique_ptr<geom::BaseGeom> ConvertLwPolyline(const OdtEntityHeader& header,
+                                                      const OdtEntityData& data, double& width,
+                                                      bool filledPolygons) const;
+
+    // Merges pieces shorter than the minimum size into their successors; whether a vertex
+    // went.
+    bool MergeShortPieces(DrawingVertexList& vertices, bool closed, double minSize) const;
+    // Removes the vertices merged at least `count` times; whether one went.
+    bool RemoveMergedVertices(DrawingVertexList& vertices, int count) const;
+    // A path with widths, an arc chain, a filled outline; pieces shorter than the size
+    // tolerance are skipped.
+    std::unique_ptr<geom::PathObject> VerticesToPath(DrawingVertexList& vertices,
+                                                     bool closed) const;
+    void VerticesToArcs(const DrawingVertexList& vertices, bool closed,
+                        std::vector<geom::Arc>& arcs) const;
+    std::unique_ptr<geom::PolygonObject> VerticesToPolygon(DrawingVertexList& vertices,
+                                                           bool closed) const;
+
     const std::optional<std::string>& GetFileName() const { return m_FileName; }
     double GetSizeTolerance() const { return m_SizeTolerance; }
     double GetSizeToleranceSquared() const { return m_SizeToleranceSquared; }
@@ -129,6 +202,12 @@ public:
     double GetFilletRadius() const { return m_FilletRadius; }
 
 private:
+    // Enters a new object in both maps under the next creation ordinal.
+    void RecordObject(std::unique_ptr<geom::BaseGeom> object, double width,
+                      const AString& layerName, ObjectWidthMap& widths, ObjectLayerMap& layers);
+    // The rounded centre of the arc that the bulge puts on the piece from a to b.
+    geom::Point GetBulgeCenter(const geom::Point& a, const geom::Point& b, double bulge) const;
+
     // `text` with its "%s" replaced by the file name, character for character.
     std::string WithFileName(const char* text) const;
 
@@ -160,4 +239,5 @@ private:
     double m_FilletRadius = 0;
     int m_ErrorCode = k_NoError;
     std::string m_ErrorText;
+    std::uint64_t m_NextOrdinal = 0; // the creation ordinal of the next recorded object
 };

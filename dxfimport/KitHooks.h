@@ -7,13 +7,14 @@
 // One text line: null when length is 0 or less or the file is at its end; otherwise reads up
 // to and including a CR or LF (or to the end of the file), eats the partner of a CR LF or
 // LF CR pair, and ends the text with a NUL. At most length - 1 bytes are stored; the rest of a
-// longer line comes with the next call.
+// longer line comes with the next call. Files opened by KitOpenFile_G are read from a large
+// block of their own; any other stream byte by byte.
 char* KitReadLine_G(char* buffer, int length, std::FILE* file);
 
 // The file's length in bytes, its position kept; negative when it cannot be told.
 long KitFileLength_G(std::FILE* file);
 
-// The file opened for binary reading, or null.
+// The file opened for binary reading, or null; only a regular file is opened.
 std::FILE* KitOpenFile_G(const char* path);
 
 // Asked before the kit starts and loads: 1, go on.

@@ -4,13 +4,12 @@
 #include <atomic>
 
 const AString LayerTypeNames[k_LayerTypeCount] = {
-    "undefined",  "signal",      "dielectric", "metalizedsignal",
-    "ground",     "etching",     "resistance", "capacitance",
-    "cover",      "rat",         "error",      "symbol",
-    "measures",   "voids",       "assembly",   "silkscreen",
-    "soldermask", "solderpaste", "glue",       "wirebond",
-    "jumper",     "user",        "generic",
-};
+    k_LayerTypeTexts[0],  k_LayerTypeTexts[1],  k_LayerTypeTexts[2],  k_LayerTypeTexts[3],
+    k_LayerTypeTexts[4],  k_LayerTypeTexts[5],  k_LayerTypeTexts[6],  k_LayerTypeTexts[7],
+    k_LayerTypeTexts[8],  k_LayerTypeTexts[9],  k_LayerTypeTexts[10], k_LayerTypeTexts[11],
+    k_LayerTypeTexts[12], k_LayerTypeTexts[13], k_LayerTypeTexts[14], k_LayerTypeTexts[15],
+    k_LayerTypeTexts[16], k_LayerTypeTexts[17], k_LayerTypeTexts[18], k_LayerTypeTexts[19],
+    k_LayerTypeTexts[20], k_LayerTypeTexts[21], k_LayerTypeTexts[22]};
 
 namespace
 {

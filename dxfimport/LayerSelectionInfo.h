@@ -13,6 +13,15 @@
 inline constexpr int k_FirstLayerType = -1;
 inline constexpr int k_LastLayerType = 21;
 inline constexpr int k_LayerTypeCount = k_LastLayerType - k_FirstLayerType + 1;
+// Their texts, for the host as well, which knows its layer types by these names.
+inline constexpr const char* k_LayerTypeTexts[k_LayerTypeCount] = {
+    "undefined",  "signal",      "dielectric", "metalizedsignal",
+    "ground",     "etching",     "resistance", "capacitance",
+    "cover",      "rat",         "error",      "symbol",
+    "measures",   "voids",       "assembly",   "silkscreen",
+    "soldermask", "solderpaste", "glue",       "wirebond",
+    "jumper",     "user",        "generic",
+};
 extern const AString LayerTypeNames[k_LayerTypeCount];
 
 class LayerSelectionInfo : public io::CStreamio_block_object

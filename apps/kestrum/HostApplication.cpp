@@ -2,9 +2,9 @@
 
 namespace kestrum
 {
-HostApplication::HostApplication(std::string kitDirectory)
-    : CWinApp("kestrum"), m_Desktop(m_Messages), m_KitDirectory(std::move(kitDirectory)),
-      m_Project("Project")
+HostApplication::HostApplication(std::string kitDirectory, bool showMessageIds)
+    : CWinApp("kestrum"), m_Messages(stderr, showMessageIds), m_Desktop(m_Messages),
+      m_KitDirectory(std::move(kitDirectory)), m_Project("Project")
 {
 }
 

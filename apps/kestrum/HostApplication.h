@@ -29,7 +29,8 @@ class HostApplication : public CWinApp, public IOrvaneApplication
 {
 public:
     // `kitDirectory`: where the drawing kit's data file is installed (UTF-8).
-    explicit HostApplication(std::string kitDirectory);
+    // `showMessageIds`: messages on standard error carry their id in front.
+    HostApplication(std::string kitDirectory, bool showMessageIds);
 
     IMessageManager* GetMessageManager() override { return &m_Messages; }
     void GetKitDirectory(AString& directory) override;

@@ -21,7 +21,11 @@ struct Message
 class MessageManager : public IMessageManager
 {
 public:
-    explicit MessageManager(std::FILE* out = stderr) : m_Out(out) {}
+    // With `showIds`, each printed message carries its id in front ("message 24541: ...").
+    explicit MessageManager(std::FILE* out = stderr, bool showIds = false)
+        : m_Out(out), m_ShowIds(showIds)
+    {
+    }
 
     void Post(DesktopMessage& message) override;
 
@@ -29,6 +33,7 @@ public:
 
 private:
     std::FILE* m_Out;
-    std::vector<Message> m_Messages;
+    bool m_ShowIds;
+    std::vector<Message> m_Messages; // every message with its id, as posted
 };
 } // namespace kestrum

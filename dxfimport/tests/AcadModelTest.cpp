@@ -264,6 +264,17 @@ TEST(AcadModelDrawingTest, FileNameIsNeverAFormat)
                                                         odd.string() + "\"!\nOpenDWG Error "));
 }
 
+TEST(AcadModelDrawingTest, NoKitDirectoryIsTheCurrentFolder)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(KS_KIT_DIR);
+    const AcadModel empty(nullptr, "");
+    const AcadModel none(nullptr, nullptr);
+    fs::current_path(here);
+    EXPECT_TRUE(empty.IsKitStarted()) << empty.GetErrorMessage().ToUtf8();
+    EXPECT_TRUE(none.IsKitStarted()) << none.GetErrorMessage().ToUtf8();
+}
+
 TEST(AcadModelDrawingTest, StartedKitWithoutFileName)
 {
     AcadModel model(nullptr, KS_KIT_DIR);

@@ -3,9 +3,14 @@
 
 #include "afx/ModuleState.h"
 #include "dxfimport/DXFHostInterfaces.h"
+#include "dxfimport/InsertDXFCommand.h"
 #include "ksframe/DesktopMessage.h"
 #include "ksframe/OrvaneCommandContext.h"
+#include "math/geometry/Circle.h"
+#include "math/geometry/Polygon.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +39,11 @@ public:
                             message.GetHelpContext(), message.GetProject(),
                             message.GetElementType(), message.GetArgCount(),
                             message.GetText().ToUtf8(), AfxGetResourceHandle()});
+        if (m_Events)
+            m_Events->push_back("message");
     }
     std::vector<PostedMessage> m_Posted;
+    std::vector<std::string>* m_Events = nullptr; // "message" for each post, when set
 };
 
 class FakeDesktop : public IDesktop
@@ -75,15 +83,45 @@ class FakeEditor : public IEditor
 {
 };
 
+class FakeDesignInstance;
+
 class FakeDesign : public IDesign
 {
+public:
+    IDesignEditorInstance* GetEditorInstance() override;
+    FakeDesignInstance* m_Instance = nullptr;
+};
+
+class FakeDesignInstance : public IDesignEditorInstance
+{
+public:
+    IDesign* GetDesign() override { return m_Design; }
+    FakeDesign* m_Design = nullptr;
+};
+
+inline IDesignEditorInstance* FakeDesign::GetEditorInstance()
+{
+    return m_Instance;
+}
+
+class FakeMaterial : public IDXFMaterial
+{
+public:
+    void GetName(AString& name, int) override { name = m_Name; }
+    AString m_Name;
 };
 
 class FakeLayer : public IDXFImportLayer
 {
+public:
+    int GetLayerType() override { return m_LayerType; }
+    IDXFMaterial* GetMaterial() override { return m_Material; }
+    AString m_Name;
+    int m_LayerType = 0;
+    IDXFMaterial* m_Material = nullptr;
 };
 
-// The design's layers by name.
+// The design's layers by name; each name of `m_Names` is found as a layer of its own.
 class FakeLayers : public IDXFImportLayers
 {
 public:
@@ -91,11 +129,43 @@ public:
     {
         for (const AString& layer : m_Names)
             if (layer == name)
-                return &m_Layer;
+            {
+                FakeLayer& found = m_Layers[name];
+                found.m_Name = name;
+                return &found;
+            }
         return nullptr;
     }
     std::vector<AString> m_Names;
-    FakeLayer m_Layer;
+    std::map<AString, FakeLayer> m_Layers; // kept once found, so a test may set their values
+};
+
+// One call of CreateLayer.
+struct CreatedLayer
+{
+    IOrvaneCommand* m_Command;
+    AString m_Name;
+    int m_LayerType;
+    AString m_Material;
+    Value m_Thickness;
+    Value m_Elevation;
+    int m_Visible;
+    int m_Style;
+    int m_Colour;
+    int m_Selectable;
+};
+
+// One shape handed over: its kind (the geometry kind code), the layer's name and the values.
+struct AddedShape
+{
+    int m_Kind;
+    AString m_Layer;
+    IOrvaneCommand* m_Command;
+    double m_Width;
+    geom::Box m_Box;
+    std::vector<StyledVertex> m_Vertices; // paths
+    double m_Radius = 0;                  // circles
+    double m_Area = 0;                    // polygons
 };
 
 class FakePicker : public IDXFLayerPicker
@@ -141,11 +211,95 @@ public:
     IDXFServices* GetServices() override { return &m_Services; }
     bool HidesLayerColumns() override { return m_HidesLayerColumns; }
 
+    void AddPath(const double& width, IDXFImportLayer* layer,
+                 const std::vector<StyledVertex>& vertices, IOrvaneCommand* command,
+                 const AString&) override
+    {
+        geom::Box box;
+        for (const StyledVertex& v : vertices)
+            box |= v.mVertex;
+        m_Added.push_back({4, NameOf(layer), command, width, box, vertices});
+        m_Events.push_back("shape");
+    }
+    void AddCircle(const geom::Circle& circle, const double& width, IDXFImportLayer* layer,
+                   IOrvaneCommand* command, const AString&) override
+    {
+        m_Added.push_back({2,
+                           NameOf(layer),
+                           command,
+                           width,
+                           circle.GetBBox(),
+                           {},
+                           circle.GetRadius().GetValue()});
+        m_Events.push_back("shape");
+    }
+    void AddPolyArcShape(const geom::Polygon& polygon, const double& width, IDXFImportLayer* layer,
+                         IOrvaneCommand* command, const AString&) override
+    {
+        m_Added.push_back({7,
+                           NameOf(layer),
+                           command,
+                           width,
+                           polygon.GetBBox(),
+                           {},
+                           0,
+                           polygon.GetArea().GetValue()});
+        m_Events.push_back("shape");
+    }
+    IDXFImportLayers* GetLayers() override
+    {
+        ++m_LayersAsked;
+        return &m_Layers;
+    }
+    void CreateLayer(IOrvaneCommand* command, const AString& name, int layerType,
+                     const AString& material, const Value& thickness, const Value& elevation,
+                     int visible, int style, int colour, int selectable) override
+    {
+        m_Created.push_back({command, name, layerType, material, thickness, elevation, visible,
+                             style, colour, selectable});
+        if (m_CreatesLayers)
+            m_Layers.m_Names.push_back(name);
+        m_Events.push_back("layer");
+    }
+    void SetSheetBodies(bool sheetBodies) override { m_SheetBodies = sheetBodies; }
+    void ZoomToBox(double xMin, double yMin, double xMax, double yMax, int redraw) override
+    {
+        m_Zooms.push_back({xMin, yMin, xMax, yMax, static_cast<double>(redraw)});
+        m_Events.push_back("zoom");
+    }
+    void SetImportMethod(int method) override { m_ImportMethod = method; }
+    // Runs the command's do step as the host does, and keeps it.
+    void ExecuteCommand(InsertDXFCommand* command) override
+    {
+        m_Commands.emplace_back(command);
+        command->PreDoIt();
+        m_CommandResults.push_back(command->DoIt());
+        command->PostDoIt();
+        m_Events.push_back("command");
+    }
+
+    static AString NameOf(IDXFImportLayer* layer)
+    {
+        return layer ? static_cast<FakeLayer*>(layer)->m_Name : AString("(none)");
+    }
+
     std::optional<AString> m_PickedName;
     FakePicker m_Picker;
     std::vector<int> m_PickModes;
     FakeServices m_Services;
     bool m_HidesLayerColumns = false;
+
+    FakeLayers m_Layers;
+    bool m_CreatesLayers = true; // a host that refuses new layers leaves this false
+    int m_LayersAsked = 0;
+    std::vector<CreatedLayer> m_Created;
+    std::vector<AddedShape> m_Added;
+    std::vector<std::vector<double>> m_Zooms; // xmin, ymin, xmax, ymax, redraw
+    std::vector<std::string> m_Events;        // "layer", "shape", "zoom" in call order
+    bool m_SheetBodies = false;
+    int m_ImportMethod = -1;
+    std::vector<std::unique_ptr<InsertDXFCommand>> m_Commands;
+    std::vector<bool> m_CommandResults; // each command's do step
 };
 
 class FakeContext : public IDXFHostContext

@@ -1,6 +1,7 @@
 // The import sheet on a real terminal: the test driver runs under tmux, the test sends keys
 // and reads the screen back.
 #include "kscore/testing/TempFolder.h"
+#include "kscore/testing/TmuxTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,6 @@
 
 namespace
 {
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path);
@@ -34,36 +22,15 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-// One tmux server of the test's own, running the sheet driver in a 100 x 30 terminal.
-class TmuxSheet
+// The sheet driver in a terminal of its own.
+class TmuxSheet : public kstest::TmuxTerminal
 {
 public:
     TmuxSheet(const kstest::TempFolder& folder, const std::string& layers)
-        : m_Socket("sheet_test_" + std::to_string(::getpid())),
+        : TmuxTerminal("sheet_test", std::string(KS_SHEET_DRIVER) + " " +
+                                         Removed((folder / "result.txt").string()) + " " + layers),
           m_Result((folder / "result.txt").string())
     {
-        std::remove(m_Result.c_str());
-        Tmux("new-session -d -x 100 -y 30 \"env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
-             std::string(KS_SHEET_DRIVER) + " " + m_Result + " " + layers + "; sleep 60\"");
-    }
-    ~TmuxSheet() { Tmux("kill-server"); }
-
-    void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
-    std::string Screen() { return Output("tmux -L " + m_Socket + " capture-pane -p"); }
-
-    // Waits (a few seconds at most) until the screen shows the text, on the line that shows
-    // `onLine` when that is given.
-    bool Shows(const std::string& text, const std::string& onLine = std::string())
-    {
-        for (int i = 0; i < 100; ++i)
-        {
-            std::istringstream lines(Screen());
-            for (std::string line; std::getline(lines, line);)
-                if (line.find(onLine) != std::string::npos && line.find(text) != std::string::npos)
-                    return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
     }
 
     // What the driver wrote when the sheet closed; empty when it did not close in time.
@@ -80,12 +47,13 @@ public:
     }
 
 private:
-    void Tmux(const std::string& arguments)
+    // The path, with any file of a run before removed.
+    static std::string Removed(const std::string& path)
     {
-        std::system(("tmux -L " + m_Socket + " " + arguments + " >/dev/null 2>&1").c_str());
+        std::remove(path.c_str());
+        return path;
     }
 
-    std::string m_Socket;
     std::string m_Result;
 };
 
@@ -94,7 +62,7 @@ class TerminalSheetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+        if (!kstest::TmuxTerminal::IsAvailable())
             GTEST_SKIP() << "tmux is not installed";
     }
     kstest::TempFolder m_Folder{"terminal_sheet"};

@@ -1,11 +1,11 @@
 #include "FakeHost.h"
-#include "kscore/testing/TempFolder.h"
 #include "dxfimport/AcadModel.h"
 #include "dxfimport/DXFToKestrum.h"
 #include "dxfimport/DXFToKestrumIds.h"
 #include "dxfimport/IDXFToKestrumFactory.h"
 #include "kscore/Units.h"
 #include "kscore/Value.h"
+#include "kscore/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,7 @@ std::string Fixture(const char* name)
 class TranslatorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(m_Folder / "nokit");
-    }
+    void SetUp() override { fs::create_directories(m_Folder / "nokit"); }
 
     // A file of the given name and content in the test's folder.
     LongFileName MakeFile(const std::string& name, const std::string& content)

@@ -50,13 +50,22 @@ void* Arena::MapBlock(std::size_t bytes)
     return block;
 }
 
+void Arena::ReserveBlock()
+{
+    // Room for the next block's entry before the block exists, so that recording it cannot fail
+    // and leak it. Growing by doubling: one entry more each time would copy the whole list on
+    // every request where each request is a block of its own.
+    if (m_Blocks.size() == m_Blocks.capacity())
+        m_Blocks.reserve(m_Blocks.empty() ? 64 : m_Blocks.size() * 2);
+}
+
 void* Arena::Allocate(std::size_t bytes)
 {
     bytes = (bytes + 15) & ~std::size_t(15);
     if (bytes == 0)
         bytes = 16;
 #if defined(KIT_ARENA_PER_REQUEST)
-    m_Blocks.reserve(m_Blocks.size() + 1);
+    ReserveBlock();
     void* own = std::malloc(bytes);
     if (!own)
         throw std::bad_alloc();
@@ -65,12 +74,12 @@ void* Arena::Allocate(std::size_t bytes)
 #else
     if (bytes > k_BlockSize / 4)
     {
-        m_Blocks.reserve(m_Blocks.size() + 1);
+        ReserveBlock();
         return MapBlock((bytes + k_BlockSize - 1) & ~(k_BlockSize - 1));
     }
     if (static_cast<std::size_t>(m_End - m_Next) < bytes)
     {
-        m_Blocks.reserve(m_Blocks.size() + 1);
+        ReserveBlock();
         m_Next = static_cast<char*>(MapBlock(k_BlockSize));
         m_End = m_Next + k_BlockSize;
     }

@@ -29,6 +29,7 @@ private:
         std::size_t m_Size; // 0 for an allocation from malloc
     };
     void* MapBlock(std::size_t bytes);
+    void ReserveBlock();
 
     static constexpr std::size_t k_BlockSize = std::size_t(2) << 20;
     std::vector<Block> m_Blocks;

@@ -3,14 +3,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kit
 {
 namespace
 {
 
-// fgets finds the LF quickly; a CR before the end ends the line there, and what follows it
-// goes back to the file (except an LF partner, which is eaten).
+// Byte by byte, so that a NUL inside a line is text like any other byte. The kit's own reading
+// does not come here: it reads the file in large blocks.
 char* ReadLineDefault(char* buffer, int length, FILE* file)
 {
     if (!buffer || !file || length <= 0)
@@ -20,34 +23,28 @@ char* ReadLineDefault(char* buffer, int length, FILE* file)
         buffer[0] = '\0'; // room for the NUL only: an empty piece, not the end
         return buffer;
     }
-    if (!fgets_unlocked(buffer, length, file))
+    int c = getc_unlocked(file);
+    if (c == EOF)
         return nullptr;
-    std::size_t count = std::strlen(buffer);
-    if (const void* found = std::memchr(buffer, '\r', count))
+    int stored = 0;
+    for (;;)
     {
-        const std::size_t end =
-            static_cast<std::size_t>(static_cast<const char*>(found) - buffer) + 1;
-        if (end < count)
+        buffer[stored++] = static_cast<char>(c);
+        if (c == '\r' || c == '\n')
         {
-            std::size_t back = count - end;
-            if (buffer[end] == '\n')
-                --back; // the partner of CR LF
-            if (back != 0 && std::fseek(file, -static_cast<long>(back), SEEK_CUR) != 0)
-                return nullptr;
-            buffer[end] = '\0';
-            return buffer;
+            const int partner = c == '\r' ? '\n' : '\r';
+            const int next = getc_unlocked(file);
+            if (next != partner && next != EOF)
+                ungetc(next, file);
+            break;
         }
-        const int partner = getc_unlocked(file); // the CR ended the piece: eat an LF after it
-        if (partner != '\n' && partner != EOF)
-            ungetc(partner, file);
-        return buffer;
+        if (stored == length - 1)
+            break; // the rest of the line comes with the next call
+        c = getc_unlocked(file);
+        if (c == EOF)
+            break;
     }
-    if (count > 0 && buffer[count - 1] == '\n')
-    {
-        const int partner = getc_unlocked(file);
-        if (partner != '\r' && partner != EOF)
-            ungetc(partner, file);
-    }
+    buffer[stored] = '\0';
     return buffer;
 }
 
@@ -66,7 +63,20 @@ long FileLengthDefault(FILE* file)
 
 FILE* OpenFileDefault(const char* path)
 {
-    return path ? std::fopen(path, "rb") : nullptr;
+    if (!path)
+        return nullptr;
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    FILE* file = nullptr;
+    if (!DescribeIrregularFile_G(fd) && flags >= 0 &&
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 int ContinueDefault()
@@ -88,6 +98,28 @@ int FreeDefault(void* memory)
 }
 
 } // namespace
+
+const char* DescribeIrregularFile_G(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return "its kind cannot be told";
+    if (S_ISDIR(info.st_mode))
+        return "a folder";
+    if (S_ISFIFO(info.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "a device";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    if (!S_ISREG(info.st_mode))
+        return "a special file";
+    // The system's own files (/proc, /sys) say they are regular and empty, yet hold text.
+    char byte;
+    if (info.st_size == 0 && ::pread(fd, &byte, 1, 0) == 1)
+        return "a file of the system's whose size is not known";
+    return nullptr;
+}
 
 const OdtHooks& GetDefaultHooks_G()
 {

@@ -204,7 +204,8 @@ EntityHead* EntityStore::Append(Arena& arena, const KitEntity& entity, std::size
             capacity = std::size_t(1) << 16;
         if (capacity < size)
             capacity = size;
-        m_Chunks.reserve(m_Chunks.size() + 1);
+        if (m_Chunks.size() == m_Chunks.capacity())
+            m_Chunks.reserve(m_Chunks.empty() ? 4 : m_Chunks.size() * 2); // grows geometrically
         m_Chunks.push_back({static_cast<unsigned char*>(arena.Allocate(capacity)), 0, capacity});
     }
     Chunk& chunk = m_Chunks.back();

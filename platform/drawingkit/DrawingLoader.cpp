@@ -6,9 +6,12 @@
 #include "GroupReaders.h"
 #include "KitState.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <unistd.h>
 
 namespace kit
 {
@@ -46,6 +49,53 @@ struct FileCloser
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// Why the open hook gave no file for `path`, found out by looking at the path again.
+std::string WhyNotOpened(const char* path)
+{
+    if (!path)
+        return "no file name was given";
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        switch (errno)
+        {
+        case ENAMETOOLONG:
+            return "the file name is too long";
+        case ENOENT:
+        case ENOTDIR:
+            return "there is no such file";
+        case EACCES:
+        case EPERM:
+            return "the file cannot be opened: permission denied";
+        default:
+            return std::string("the file cannot be opened: ") + std::strerror(errno);
+        }
+    }
+    const char* kind = DescribeIrregularFile_G(fd);
+    ::close(fd);
+    return kind ? std::string("the file is not a regular file (") + kind + ")"
+                : std::string("the file cannot be opened");
+}
+
+// The drawing file through the open hook; anything but a regular file fails at once.
+FilePtr OpenDrawingFile(const char* path, LoadFailure& failure)
+{
+    FilePtr file(path ? GetHooks_G().openFile(path) : nullptr);
+    if (!file)
+    {
+        failure = {ODT_ERR_OPEN_FILE, WhyNotOpened(path)};
+        return nullptr;
+    }
+    // A host's hook may open anything; a stream without a descriptor (in memory) is its own.
+    const int fd = ::fileno(file.get());
+    if (const char* kind = fd >= 0 ? DescribeIrregularFile_G(fd) : nullptr)
+    {
+        failure = {ODT_ERR_OPEN_FILE, std::string("the file is not a regular file (") + kind + ")"};
+        return nullptr;
+    }
+    return file;
+}
+
 } // namespace
 
 OdtDrawing* LoadDrawing_G(const char* path, LoadFailure& failure)
@@ -56,12 +106,9 @@ OdtDrawing* LoadDrawing_G(const char* path, LoadFailure& failure)
         failure = {ODT_ERR_STOPPED, "loading stopped by the host"};
         return nullptr;
     }
-    FilePtr file(hooks.openFile(path));
+    FilePtr file = OpenDrawingFile(path, failure);
     if (!file)
-    {
-        failure = {ODT_ERR_OPEN_FILE, "the file cannot be opened"};
         return nullptr;
-    }
     if (hooks.fileLength(file.get()) == 0)
     {
         failure = {ODT_ERR_FORMAT, "the file is empty"};
@@ -118,12 +165,9 @@ OdtDrawing* LoadDrawing_G(const char* path, LoadFailure& failure)
 int CheckFile_G(const char* path, LoadFailure& failure)
 {
     const OdtHooks& hooks = GetHooks_G();
-    FilePtr file(path ? hooks.openFile(path) : nullptr);
+    FilePtr file = OpenDrawingFile(path, failure);
     if (!file)
-    {
-        failure = {ODT_ERR_OPEN_FILE, "the file cannot be opened"};
         return 1;
-    }
     unsigned char start[6] = {};
     const std::size_t got = std::fread(start, 1, sizeof start, file.get());
     if (std::ferror(file.get()))
@@ -135,9 +179,9 @@ int CheckFile_G(const char* path, LoadFailure& failure)
         return -1;
     if (!IsKnownDwgVersion(start))
     {
-        failure = {ODT_ERR_NOT_SUPPORTED, "unknown DWG version \"" +
-                                              std::string(reinterpret_cast<char*>(start), 6) +
-                                              "\""};
+        failure = {ODT_ERR_NOT_SUPPORTED,
+                   "unknown DWG version " +
+                       QuoteFileText_G(std::string_view(reinterpret_cast<char*>(start), 6))};
         return 1;
     }
     if (hooks.fileLength(file.get()) < k_MinDwgLength)

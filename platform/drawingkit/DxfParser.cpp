@@ -315,7 +315,8 @@ template <class Reader> bool DxfParser<Reader>::ReadSlow(ReadStatus status)
                 return Fail(ODT_ERR_READ, "reading the file failed after " + m_Reader.Where());
             return Fail(ODT_ERR_END_OF_FILE,
                         m_Reader.Where() + ": unexpected end of file inside a group" +
-                            (m_Section.empty() ? std::string() : " in section " + m_Section));
+                            (m_Section.empty() ? std::string()
+                                               : " in section " + QuoteFileText_G(m_Section)));
         case ReadStatus::k_Bad:
             if (m_Reader.OutOfMemory())
                 return Fail(ODT_ERR_NO_MEMORY, "no memory for the read buffer");
@@ -329,7 +330,8 @@ template <class Reader> bool DxfParser<Reader>::FailEnd()
 {
     if (m_Failed)
         return false;
-    return Fail(ODT_ERR_END_OF_FILE, "unexpected end of file in section " + m_Section);
+    return Fail(ODT_ERR_END_OF_FILE,
+                "unexpected end of file in section " + QuoteFileText_G(m_Section));
 }
 
 template <class Reader> std::string_view DxfParser<Reader>::Text() const
@@ -377,8 +379,8 @@ template <class Reader> bool DxfParser<Reader>::RealSlow(double& value)
             text.remove_prefix(1);
         std::errc error;
         if (!ParseDouble_G(text, value, error))
-            return FailHere("invalid number \"" + std::string(m_Group.m_Text.substr(0, 40)) +
-                            "\" for group code " + std::to_string(m_Group.m_Code));
+            return FailHere("invalid number " + QuoteFileText_G(m_Group.m_Text) +
+                            " for group code " + std::to_string(m_Group.m_Code));
         if (error == std::errc::result_out_of_range)
         {
             // Too small to hold is zero (or a subnormal); too large stays an error below.
@@ -408,11 +410,11 @@ bool DxfParser<Reader>::Integer(std::int64_t& value, std::int64_t low, std::int6
         const char* end = text.data() + text.size();
         const auto [stop, error] = std::from_chars(text.data(), end, value);
         if (error == std::errc::result_out_of_range)
-            return FailHere("number " + std::string(text.substr(0, 40)) +
-                            " out of range for group code " + std::to_string(m_Group.m_Code));
+            return FailHere("number " + QuoteFileText_G(text) + " out of range for group code " +
+                            std::to_string(m_Group.m_Code));
         if (error != std::errc() || stop != end || text.empty())
-            return FailHere("invalid integer \"" + std::string(m_Group.m_Text.substr(0, 40)) +
-                            "\" for group code " + std::to_string(m_Group.m_Code));
+            return FailHere("invalid integer " + QuoteFileText_G(m_Group.m_Text) +
+                            " for group code " + std::to_string(m_Group.m_Code));
     }
     else
         return FailHere("group code " + std::to_string(m_Group.m_Code) + " holds no integer");
@@ -492,8 +494,7 @@ template <class Reader> bool DxfParser<Reader>::Run()
         if (word == "EOF")
             break;
         if (word != "SECTION")
-            return FailHere("expected SECTION or EOF, found \"" + std::string(word.substr(0, 40)) +
-                            "\"");
+            return FailHere("expected SECTION or EOF, found " + QuoteFileText_G(word));
         if (!Read())
             return m_Failed ? false
                             : Fail(ODT_ERR_END_OF_FILE, "unexpected end of file after SECTION");
@@ -596,7 +597,7 @@ template <class Reader> bool DxfParser<Reader>::ParseHeader()
         {
             if (Word() == "ENDSEC")
                 return true;
-            return FailHere("expected ENDSEC, found \"" + std::string(Word().substr(0, 40)) + "\"");
+            return FailHere("expected ENDSEC, found " + QuoteFileText_G(Word()));
         }
         if (code == 9)
         {

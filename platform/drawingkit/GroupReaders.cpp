@@ -4,6 +4,7 @@
 #include "KitState.h"
 #include "ParseNumber.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -16,17 +17,13 @@
 
 namespace kit
 {
-namespace
-{
-
-// A short, printable quote of file text for an error message.
-std::string Quote(std::string_view text)
+std::string QuoteFileText_G(std::string_view text)
 {
     std::string quoted = "\"";
     std::size_t shown = 0;
     for (char c : text)
     {
-        if (++shown > 40)
+        if (++shown > k_QuotedLength)
         {
             quoted += "...";
             break;
@@ -34,18 +31,21 @@ std::string Quote(std::string_view text)
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte >= 0x7F)
         {
+            // Control bytes could steer a terminal, and a cut could split a multibyte character.
             static const char k_Hex[] = "0123456789ABCDEF";
             quoted += "\\x";
             quoted += k_Hex[byte >> 4];
             quoted += k_Hex[byte & 15];
         }
         else
+        {
+            if (c == '"' || c == '\\')
+                quoted += '\\';
             quoted += c;
+        }
     }
     return quoted + "\"";
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Blocks
@@ -55,7 +55,9 @@ namespace
 
 constexpr std::size_t k_BlockSize = std::size_t(1) << 20;
 
-// The first CR or LF in [p, end), or end; may read up to ByteWindow::k_Padding bytes past end.
+// The first CR or LF in [p, end) (or NUL too, with t_AtNul), or end; may read up to
+// ByteWindow::k_Padding bytes past end.
+template <bool t_AtNul = false>
 const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* end)
 {
 #if defined(__SSE2__)
@@ -64,8 +66,10 @@ const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* en
     for (; p < end; p += 16)
     {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+        if constexpr (t_AtNul)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
         if (mask != 0)
         {
             const unsigned char* hit = p + __builtin_ctz(mask);
@@ -74,7 +78,7 @@ const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* en
     }
     return end;
 #else
-    while (p < end && *p != '\n' && *p != '\r')
+    while (p < end && *p != '\n' && *p != '\r' && !(t_AtNul && *p == 0))
         ++p;
     return p;
 #endif
@@ -135,31 +139,108 @@ bool ByteWindow::Refill()
     if (m_Valid == before)
     {
         m_Eof = true;
-        m_ReadError = std::ferror(m_File) != 0;
+        m_ReadError = m_ReadError || std::ferror(m_File) != 0;
         return false;
     }
     return true;
 }
 
+namespace
+{
+
+// The room a read-line hook gets per call. Longer lines come in pieces, which join up in the
+// window; a bound keeps the search for a piece's end short.
+constexpr std::size_t k_LineRoom = 4096;
+
+// What the room holds where no hook wrote: any byte but NUL, so that the NUL ending the hook's
+// text is the last NUL in the room.
+constexpr unsigned char k_Unwritten = 0xFF;
+
+// The length of the text a read-line hook wrote at `at` into `room` bytes that held k_Unwritten
+// before the call, NUL bytes inside the text included; -1 when the hook wrote no NUL.
+std::ptrdiff_t HookTextLength(const unsigned char* at, std::size_t room)
+{
+    // Usually one line with its end and then the NUL: the hook stops at the first line end.
+    const unsigned char* hit = FindLineEnd<true>(at, at + room);
+    if (hit + 1 < at + room && *hit != 0 && hit[1] == 0)
+        return hit + 1 - at;
+    // A NUL inside the text, or a piece without a line end: the hook wrote nothing after the
+    // NUL that ends its text.
+    const void* last = memrchr(hit, 0, static_cast<std::size_t>(at + room - hit));
+    return last ? static_cast<const unsigned char*>(last) - at : -1;
+}
+
+} // namespace
+
 void ByteWindow::FillFromLines()
 {
-    // Each call writes at most room - 1 bytes and a NUL, so a line longer than the room comes
-    // in pieces over the calls, which join up here. A lone CR becomes an LF: the partner the
-    // hook ate is gone, so CR then an empty line must not read as one CR LF.
-    while (m_Capacity - m_Valid >= 2)
+    // The hook writes each line into a room of its own, from which it is copied on into the
+    // window: the next call need not wait until this line's length is known, which it only is
+    // once the hook's bytes are read back. The room holds k_Unwritten wherever no hook wrote.
+    if (!m_LineRoom)
     {
-        const std::size_t room = m_Capacity - m_Valid;
-        const int length = room > INT_MAX ? INT_MAX : static_cast<int>(room);
-        char* at = reinterpret_cast<char*>(m_Buffer + m_Valid);
-        if (!m_ReadLine(at, length, m_File))
+        m_LineRoom.reset(new (std::nothrow) unsigned char[k_LineRoom + k_Padding]);
+        if (!m_LineRoom)
+        {
+            m_ReadError = true;
             return;
-        at[length - 1] = '\0'; // whatever the hook did, the text ends inside the room
-        const std::size_t count = std::strlen(at);
+        }
+        std::memset(m_LineRoom.get(), k_Unwritten, k_LineRoom + k_Padding);
+    }
+    unsigned char* const line = m_LineRoom.get();
+    while (!m_ReadError && m_Capacity - m_Valid >= 2)
+    {
+        const std::size_t room = std::min(m_Capacity - m_Valid, k_LineRoom);
+        if (!m_ReadLine(reinterpret_cast<char*>(line), static_cast<int>(room), m_File))
+            return;
+#if defined(__SSE2__)
+        if (room >= 16 && m_Capacity - m_Valid >= 16)
+        {
+            // Most lines: shorter than 15 bytes, so that the line, its end and the NUL after it
+            // are in the 16 bytes at hand. They go on in one store, without reading back what
+            // was just stored (which would wait until the store reached the cache).
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+            const __m128i crs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+            const auto ends = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), crs)));
+            const auto nuls = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+            const unsigned hits = ends | nuls;
+            const unsigned first = hits & (0u - hits);
+            if ((ends & first) != 0 && (nuls & (first << 1)) != 0)
+            {
+                // A lone CR becomes an LF: the partner the hook ate is gone, so CR then an
+                // empty line must not read as one CR LF.
+                const __m128i endByte = _mm_and_si128(
+                    crs, _mm_cmpeq_epi8(
+                             _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                             _mm_set1_epi8(static_cast<char>(__builtin_ctz(first)))));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(m_Buffer + m_Valid),
+                    _mm_xor_si128(bytes, _mm_and_si128(endByte, _mm_set1_epi8('\r' ^ '\n'))));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line),
+                                 _mm_set1_epi8(static_cast<char>(k_Unwritten)));
+                m_Valid += static_cast<std::size_t>(__builtin_ctz(first)) + 1;
+                continue;
+            }
+        }
+#endif
+        const std::ptrdiff_t count = HookTextLength(line, room);
+        if (count < 0)
+        {
+            m_ReadError = true; // a hook that does not end its text cannot be read on
+            return;
+        }
         if (count == 0)
             return; // nothing more: the end, whatever the hook thinks
-        if (at[count - 1] == '\r')
-            at[count - 1] = '\n';
-        m_Valid += count;
+        const auto length = static_cast<std::size_t>(count);
+        unsigned char* at = m_Buffer + m_Valid;
+        std::memcpy(at, line, length);
+        // A hook may fill the rest of 16 bytes after a short line's NUL.
+        std::memset(line, k_Unwritten, std::max<std::size_t>(length + 1, 16));
+        if (at[length - 1] == '\r')
+            at[length - 1] = '\n';
+        m_Valid += length;
     }
 }
 
@@ -189,8 +270,15 @@ bool TextGroupReader::ReadLine(std::string_view& line)
                 return false;
             }
             std::size_t used = length + 1;
-            if (used == held && m_Window.Refill())
-                continue; // the line end's partner may come next: look again with more held
+            if (used == held)
+            {
+                // The line end's partner may come next: look again with more held.
+                if (m_Window.Refill())
+                    continue;
+                // A refill that found nothing may still have moved the held bytes to the front.
+                begin = m_Window.Data();
+                stop = begin + length;
+            }
             if (used < m_Window.Held())
             {
                 const unsigned char partner = begin[used];
@@ -216,8 +304,8 @@ bool TextGroupReader::ReadLine(std::string_view& line)
         }
         if (held == 0)
             return false;
-        line = std::string_view(reinterpret_cast<const char*>(begin),
-                                held); // the last line has no end
+        // The last line has no end; the refill that found nothing may have moved it.
+        line = std::string_view(reinterpret_cast<const char*>(m_Window.Data()), held);
         m_Window.Skip(held);
         ++m_Line;
         return true;
@@ -292,7 +380,7 @@ ReadStatus TextGroupReader::NextSlow(Group& group)
         ++p;
     if (digits == 0 || p != end)
     {
-        m_Message = Where() + ": expected a group code, found " + Quote(line);
+        m_Message = Where() + ": expected a group code, found " + QuoteFileText_G(line);
         return ReadStatus::k_Bad;
     }
     if (code > k_MaxGroupCode)

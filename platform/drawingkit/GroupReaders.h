@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,6 +52,11 @@ enum class ReadStatus
 // Longest value the readers take (a text line, a binary string): enough for any real drawing,
 // and a bound on what a damaged file can make the kit hold at once.
 inline constexpr std::size_t k_MaxValueLength = std::size_t(1) << 24;
+
+// File text as an error message may show it: in double quotes, at most k_QuotedLength bytes,
+// with every byte outside printable ASCII written as \xNN and a quote or backslash escaped.
+inline constexpr std::size_t k_QuotedLength = 40;
+std::string QuoteFileText_G(std::string_view text);
 
 // Group codes a DXF file can hold; anything else is a value where a code belongs.
 inline constexpr int k_MaxGroupCode = 1071;
@@ -218,6 +224,7 @@ private:
 
     FILE* m_File;
     OdtReadLineHook m_ReadLine;
+    std::unique_ptr<unsigned char[]> m_LineRoom; // where the read-line hook writes
     unsigned char* m_Buffer;
     std::size_t m_Capacity;
     std::size_t m_Position = 0;   // read position in the buffer

@@ -43,6 +43,11 @@ void ClearError_G();
 // The general text of an error number.
 const char* GetGeneralErrorText_G(int number);
 
+// What the file open on `fd` is when it is not a regular file whose size tells what it holds
+// ("a named pipe", "a device" ...), or null when it is one. Only such files are read: reading
+// any other could wait for ever, never end, or not be what its size says.
+const char* DescribeIrregularFile_G(int fd);
+
 // The default hooks, and a set with every null member of `hooks` replaced by its default.
 const OdtHooks& GetDefaultHooks_G();
 OdtHooks CompleteHooks_G(const OdtHooks* hooks);

@@ -56,7 +56,11 @@ extern "C"
      * next call. Returns buffer. The kit reads every line of a text drawing through this hook,
      * gathering what it returns into large blocks that it splits quickly; while the installed
      * hook is the kit's default, the kit reads those blocks from the file itself and splits them
-     * by the same rules, which is faster again than a call per line. */
+     * by the same rules, which is faster again than a call per line. A NUL byte inside a line is
+     * text like any other: the kit finds where the text ends from the line end followed by the
+     * NUL, or else from the last NUL in the buffer, so the hook writes nothing after the NUL that
+     * ends such a text (after a line that has no NUL inside and ends with its CR or LF it may fill
+     * up to the first 16 bytes of the buffer). */
     typedef char* (*OdtReadLineHook)(char* buffer, int length, FILE* file);
 
     /* KitFileLength_G(file): the file's length in bytes, or a negative number when it cannot be
@@ -64,7 +68,9 @@ extern "C"
     typedef long (*OdtFileLengthHook)(FILE* file);
 
     /* KitOpenFile_G(path): the file opened "rb", or null. The kit reads binary files from it with
-     * fread, moves in it with fseek and closes it with fclose. */
+     * fread, moves in it with fseek and closes it with fclose. Only regular files are read: the
+     * kit refuses any other that the hook opens (when the stream has a descriptor), and its
+     * default opens no other, so that a named pipe cannot make it wait. */
     typedef FILE* (*OdtOpenFileHook)(const char* path);
 
     /* KitContinue_G(): 1 to go on; asked at start-up (odtInitialize) and before each load. Any

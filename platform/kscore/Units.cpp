@@ -85,3 +85,27 @@ const UnitDefinition* Units::GetDefaultUnitDef(int unitType)
             return &unit;
     return nullptr;
 }
+
+int Units::GetFullUnitType(const AString& name, int kind)
+{
+    const std::vector<UnitDefinition>& units = Table().m_Units;
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (units[i].GetUnitString() == name)
+            return k_UnitStride * static_cast<int>(i + 1) + kind;
+    return kind;
+}
+
+const UnitDefinition* Units::GetUnitDef(int fullUnitType)
+{
+    const std::vector<UnitDefinition>& units = Table().m_Units;
+    const int number = fullUnitType / k_UnitStride - 1;
+    if (number < 0 || static_cast<std::size_t>(number) >= units.size())
+        return nullptr;
+    return &units[static_cast<std::size_t>(number)];
+}
+
+double Units::ConvertToSI(double value, int fullUnitType)
+{
+    const UnitDefinition* unit = GetUnitDef(fullUnitType);
+    return unit ? value * unit->GetSiValue() : value;
+}

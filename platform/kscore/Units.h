@@ -53,4 +53,15 @@ public:
     static bool GetTypeChoices(int unitType, std::vector<AString>& names, bool clear);
     // The default unit of a type; null when the type has none.
     static const UnitDefinition* GetDefaultUnitDef(int unitType);
+
+    // A full unit type names one unit within a kind of quantity: the kind alone (below
+    // k_UnitStride) stands for the quantity in SI, and k_UnitStride * (unit number + 1) + kind
+    // for that unit. `kind` is kept as given; an unknown name gives the kind alone.
+    static constexpr int k_UnitStride = 1000;
+    static int GetFullUnitType(const AString& name, int kind);
+    // `value` in the unit of the full type, in SI; the kind alone (or a unit since forgotten)
+    // leaves it as it is.
+    static double ConvertToSI(double value, int fullUnitType);
+    // The unit of a full type; null for the kind alone.
+    static const UnitDefinition* GetUnitDef(int fullUnitType);
 };

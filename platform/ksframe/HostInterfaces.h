@@ -15,9 +15,14 @@ protected:
     ~IEditor() = default;
 };
 
+class IDesign;
+
 // The editing session of one design.
 class IDesignEditorInstance
 {
+public:
+    virtual IDesign* GetDesign() = 0;
+
 protected:
     ~IDesignEditorInstance() = default;
 };
@@ -25,6 +30,10 @@ protected:
 // A design of a project.
 class IDesign
 {
+public:
+    // The design's editing session; null when the design is not being edited.
+    virtual IDesignEditorInstance* GetEditorInstance() = 0;
+
 protected:
     ~IDesign() = default;
 };

@@ -107,8 +107,12 @@ HRESULT ComModule::UpdateRegistryFromResource(int id, bool doRegister)
     const std::optional<std::string_view> script = FindResource(m_Instance, RT_REGISTRY, id);
     if (!script)
         return E_RESOURCE_NOT_FOUND;
+    // A relative or empty name would register a server that no other program can find.
+    const std::string module = GetModuleFileName(m_Instance);
+    if (doRegister && !module.starts_with('/'))
+        return E_FAIL;
     Registrar registrar;
-    registrar.AddReplacement("MODULE", GetModuleFileName(m_Instance));
+    registrar.AddReplacement("MODULE", module);
     return doRegister ? registrar.ResourceRegister(*script) : registrar.ResourceUnregister(*script);
 }
 } // namespace win

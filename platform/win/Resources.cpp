@@ -4,7 +4,6 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -24,14 +23,47 @@ ResourceTables& Tables()
     return *tables;
 }
 
+// The absolute form of `path`: resolved where the system can, else the current folder joined
+// on (realpath cannot resolve a name longer than the system's limit, getcwd can tell one).
 std::string AbsolutePath(const char* path)
 {
     if (!path || !*path)
         return std::string();
-    char resolved[PATH_MAX];
-    if (::realpath(path, resolved))
-        return resolved;
-    return path;
+    if (char* resolved = ::realpath(path, nullptr))
+    {
+        std::string result(resolved);
+        std::free(resolved);
+        return result;
+    }
+    if (path[0] == '/')
+        return path;
+    char* here = ::getcwd(nullptr, 0);
+    if (!here)
+        return std::string();
+    std::string result(here);
+    std::free(here);
+    const std::string_view relative = std::string_view(path).starts_with("./")
+                                          ? std::string_view(path + 2)
+                                          : std::string_view(path);
+    return result + "/" + std::string(relative);
+}
+
+// The target of a symbolic link, however long.
+std::string ReadLink(const char* link)
+{
+    std::string target(256, '\0');
+    for (;;)
+    {
+        const ssize_t n = ::readlink(link, target.data(), target.size());
+        if (n < 0)
+            return std::string();
+        if (static_cast<std::size_t>(n) < target.size())
+        {
+            target.resize(static_cast<std::size_t>(n));
+            return target;
+        }
+        target.resize(target.size() * 2); // filled: it may have been cut
+    }
 }
 } // namespace
 
@@ -57,10 +89,9 @@ std::string GetModuleFileName(HINSTANCE module)
     // The main program's entry names it as it was started; ask the kernel instead.
     if (module == GetModuleHandleOf(nullptr))
     {
-        char self[PATH_MAX];
-        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n > 0)
-            return std::string(self, static_cast<std::size_t>(n));
+        std::string self = ReadLink("/proc/self/exe");
+        if (!self.empty())
+            return self;
     }
     return AbsolutePath(info.dli_fname);
 }

@@ -249,6 +249,9 @@ HRESULT RegisterTypeLibFromResource(HINSTANCE module, int id)
     const std::optional<TypeLibInfo> library = ParseTypeLibrary(*description);
     if (!library)
         return E_FAIL;
-    return RegisterTypeLib(*library, GetModuleFileName(module));
+    const std::string file = GetModuleFileName(module);
+    if (!file.starts_with('/'))
+        return E_FAIL; // no other program could find a library registered by a relative name
+    return RegisterTypeLib(*library, file);
 }
 } // namespace win

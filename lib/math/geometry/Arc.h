@@ -143,6 +143,10 @@ public:
     Arc GetInterpolated(const Arc& other, double t) const;
     // The ends moved onto the circumference, the arc rebuilt around its centre.
     Arc GetProjectedOnto(const Circumference& to) const;
+    // Moved sideways by the distance, to the right of the travel when positive
+    // (ArcOffset.cpp); unsuccessful when it collapses to a point or to a
+    // radius within the accuracy.
+    base::Result_T<Arc> GetOffset(const Unit& distance, const Unit& accuracy) const;
     // Ends within the accuracy of p moved onto it; `moved` tells whether one was.
     Arc GetSnapped(const Point& p, const Unit& accuracy, bool* moved = nullptr) const;
     // Ends moved onto the nearest tree point within the accuracy; m_Success

@@ -24,18 +24,6 @@ bool IsPointArc(const Arc& arc)
     return arc.IsPoint(0);
 }
 
-void Append(std::vector<Arc>& to, const Arc& arc)
-{
-    if (IsPointArc(arc))
-        return;
-    if (!to.empty() && to.back().GetEnd() != arc.GetStart())
-    {
-        to.emplace_back(Segment(to.back().GetEnd(), arc.GetEnd()), arc.GetHeight());
-        return;
-    }
-    to.push_back(arc);
-}
-
 bool KeepsEnds(const Arc& merged, const Arc& a1, const Arc& a2)
 {
     return merged.GetStart() == a1.GetStart() && merged.GetEnd() == a2.GetEnd();
@@ -119,7 +107,7 @@ void AppendToPolyArcSequence_G(std::vector<Arc>& to, const Arc& arc)
     // clang-format off
     KS_ASSERT(IsPolyArcSequence_G (to, k_Open));
     // clang-format on
-    Append(to, arc);
+    ExtendPolyArcSequence_G(to, arc);
 }
 
 void AppendToPolyArcSequence_G(std::vector<Arc>& to, const std::vector<Arc>& arcs)
@@ -129,7 +117,19 @@ void AppendToPolyArcSequence_G(std::vector<Arc>& to, const std::vector<Arc>& arc
     // clang-format on
     to.reserve(to.size() + arcs.size());
     for (const Arc& a : arcs)
-        Append(to, a);
+        ExtendPolyArcSequence_G(to, a);
+}
+
+void ExtendPolyArcSequence_G(std::vector<Arc>& to, const Arc& arc)
+{
+    if (IsPointArc(arc))
+        return;
+    if (!to.empty() && to.back().GetEnd() != arc.GetStart())
+    {
+        to.emplace_back(Segment(to.back().GetEnd(), arc.GetEnd()), arc.GetHeight());
+        return;
+    }
+    to.push_back(arc);
 }
 
 std::vector<Arc> GetReversedPolyArcSequence_G(const std::vector<Arc>& arcs)

@@ -22,6 +22,9 @@ std::vector<Arc> SegmentsToArcs_G(const std::vector<Segment>& segments);
 // at the last end is re-started there, keeping its end and height.
 void AppendToPolyArcSequence_G(std::vector<Arc>& to, const Arc& arc);
 void AppendToPolyArcSequence_G(std::vector<Arc>& to, const std::vector<Arc>& arcs);
+// The same append without the precondition scan, for builders that grow the
+// target by appends alone: linear in total where the checked form is quadratic.
+void ExtendPolyArcSequence_G(std::vector<Arc>& to, const Arc& arc);
 // The same chain walked backwards.
 std::vector<Arc> GetReversedPolyArcSequence_G(const std::vector<Arc>& arcs);
 // One arc replacing a1 and a2 (a1's end is a2's start) when both lie within

@@ -6,6 +6,7 @@
 #include "math/geometry/StyledVertex.h"
 
 #include <list>
+#include <utility>
 #include <vector>
 
 namespace geom
@@ -43,6 +44,24 @@ public:
     // at the first vertex: the last vertex's position is not used, so callers
     // ask IsClosed first. Answers true.
     bool GetPolygon(Polygon& out) const;
+
+    // Thickening (PathThickening.cpp). Cuts the path into runs of constant
+    // width, as (width, open poly-arc), and tapered pieces, as outline
+    // polygons (holes dropped); pieces with a height between equal ends are
+    // left out. The kinds say what came first and last: 0 a run, 1 a tapered
+    // piece; they stay as they were when nothing came out, and the answer is
+    // false.
+    bool SplitByWidth(std::vector<Polygon>& polygons, std::vector<std::pair<double, PolyArc>>& runs,
+                      char& first_kind, char& last_kind) const;
+    // Appends the tapered pieces' polygons, then one polygon per run of
+    // non-zero width (the first vertex's joint and cap styles, within the
+    // tolerance) or its poly-arc for width 0, each scaled about the centre
+    // within the accuracy. False with nothing appended when the path has no
+    // piece; false after a report, keeping what went in, when a run cannot be
+    // thickened.
+    bool Thicken(std::vector<Polygon>& polygons, std::vector<PolyArc>& polyarcs,
+                 const Point& center, double x_scale, double y_scale, const Unit& accuracy,
+                 const Unit& tolerance) const;
 
     // In place; each piece keeps its arc and its widths. The old last vertex
     // keeps both widths: its mEndWidth is where the joints read the reversed

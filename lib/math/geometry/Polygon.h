@@ -66,6 +66,19 @@ public:
     Unit GetEpsilon() const;
     bool HasSelfIntersections(const Unit& accuracy) const;
 
+    // Containment and relations (PolygonRelations.cpp). Relation codes: 0
+    // disjoint, 1 this polygon lies inside the other, 2 it contains the other
+    // (or the point or box), 3 the outline meets or crosses the other shape;
+    // 4 only after the report of a case that cannot happen.
+    // Inside by the non-zero rule, or on the outline within the accuracy.
+    bool Contains(const Point& p, const Unit& accuracy) const;
+    bool IntersectsWith(const Box& box, const Unit& accuracy) const;
+    int GetRelationTo(const Point& p, const Unit& accuracy) const;
+    int GetRelationTo(const Box& box, const Unit& accuracy) const;
+    int GetRelationTo(const Polygon& other, const Unit& accuracy) const;
+    // The one-way test from this polygon's side: 0, 2 or 3.
+    int Classify(const Polygon& other, const Unit& accuracy) const;
+
     friend Polygon operator+(const Polygon& polygon, const Vector& v);
     Polygon GetRotated(const RotationAbout& rotation) const;
     // A negative factor is a half turn and keeps the turning sense.

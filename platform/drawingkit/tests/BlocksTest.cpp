@@ -235,15 +235,7 @@ INSTANTIATE_TEST_SUITE_P(AllForms, Blocks, ::testing::ValuesIn(k_AllForms),
 TEST(Blocks, DeepNestingIsBounded)
 {
     const int chain = 500;
-    std::string text = "0 SECTION\n2 BLOCKS\n";
-    for (int i = 0; i < chain; ++i)
-    {
-        text += "0 BLOCK\n2 B" + std::to_string(i) + "\n10 0\n20 0\n";
-        if (i + 1 < chain)
-            text += "0 INSERT\n2 B" + std::to_string(i + 1) + "\n10 1\n20 0\n";
-        text += "0 ENDBLK\n";
-    }
-    text += "0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 INSERT\n2 B0\n10 0\n20 0\n0 ENDSEC\n0 EOF\n";
+    const std::string text = BlockChain(chain);
     Loaded drawing(LoadPairs(ParsePairs(text), Form::k_TextLf));
     ASSERT_TRUE(drawing);
     OdtHandle next = ListEntities(drawing.get())[0].m_Data.insert.blockheader;

@@ -1,6 +1,9 @@
 // Whole files: the DWG check, the sample drawings' text and binary twins, drawings ezdxf writes.
 #include "KitFixtures.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -43,6 +46,62 @@ TEST(DrawingFiles, CheckFileTellsDwgFromDxf)
     EXPECT_EQ(odtGetLastError(), ODT_ERR_FORMAT);
     EXPECT_EQ(odtLoadDrawing("/no/such/file.dxf", 1, 1), nullptr);
     EXPECT_EQ(odtGetLastError(), ODT_ERR_OPEN_FILE);
+}
+
+// A host's open hook that opens whatever it is given, as fopen does.
+FILE* OpenAnything(const char* path)
+{
+    return std::fopen(path, "rb");
+}
+
+// Only regular files are read: a named pipe would wait for a writer (and the check would eat
+// what the load then needs), a device never ends, and the system's files say they are empty.
+TEST(DrawingFiles, OnlyRegularFilesAreOpened)
+{
+    const std::string pipe =
+        ::testing::TempDir() + "kit_drawing_pipe_" + std::to_string(::getpid());
+    ::unlink(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = ::testing::TempDir();
+    const std::string longName = folder + "/" + std::string(300, 'n') + ".dxf";
+    struct Case
+    {
+        const char* m_Name;
+        std::string m_Path;
+        const char* m_Text;
+    };
+    const Case cases[] = {
+        {"named_pipe", pipe, "the file is not a regular file (a named pipe)"},
+        {"device", "/dev/urandom", "the file is not a regular file (a device)"},
+        {"system_file", "/proc/self/status",
+         "the file is not a regular file (a file of the system's whose size is not known)"},
+        {"folder", folder, "the file is not a regular file (a folder)"},
+        {"missing", folder + "/no_such_drawing.dxf", "there is no such file"},
+        {"name_too_long", longName, "the file name is too long"},
+    };
+    OdtHooks anything{};
+    anything.openFile = OpenAnything;
+    const OdtHooks* const choices[] = {nullptr, &anything};
+    for (const OdtHooks* installed : choices)
+    {
+        for (const Case& c : cases)
+        {
+            if (installed && c.m_Name == std::string("named_pipe"))
+                continue; // fopen itself would wait for a writer
+            StartKit();
+            odtSetHooks(installed);
+            const char* how = installed ? "host's open" : "kit's open";
+            EXPECT_GT(odtCheckFile(c.m_Path.c_str()), 0) << c.m_Name << ", " << how;
+            EXPECT_EQ(odtGetLastError(), ODT_ERR_OPEN_FILE) << c.m_Name << ", " << how;
+            EXPECT_NE(LastErrorText().find(c.m_Text), std::string::npos)
+                << c.m_Name << ", " << how << ": " << LastErrorText();
+            EXPECT_EQ(odtLoadDrawing(c.m_Path.c_str(), 1, 1), nullptr) << c.m_Name;
+            EXPECT_NE(LastErrorText().find(c.m_Text), std::string::npos)
+                << c.m_Name << ", " << how << ": " << LastErrorText();
+        }
+    }
+    odtSetHooks(nullptr);
+    ::unlink(pipe.c_str());
 }
 
 // What a walk sees of an entity, for comparing two readings of one drawing.

@@ -184,6 +184,69 @@ TEST(Hooks, EmptyLineAfterACrLfLine)
     odtSetHooks(nullptr);
 }
 
+TEST(Hooks, NulBytesInLinesReadTheSameThroughAHook)
+{
+    // The hook ends its text with a NUL, so a NUL inside a line must not end the line there:
+    // the rest of it and its line end would be lost and the next line joined on.
+    const Pairs pairs = {{0, "SECTION"},
+                         {2, "ENTITIES"},
+                         {999, std::string("a\0b", 3)},
+                         {0, "LINE"},
+                         {8, std::string("L\0x", 3)},
+                         {10, "1.5"},
+                         {20, "2"},
+                         {0, "CIRCLE"},
+                         {40, "3"},
+                         {0, "ENDSEC"},
+                         {999, std::string("q\0\0", 3)}};
+    OdtHooks hooks{};
+    hooks.readLine = ForwardingReadLine;
+    for (Form form : {Form::k_TextLf, Form::k_TextCrLf, Form::k_TextCr})
+    {
+        std::string bytes = Encode(pairs, form);
+        while (bytes.back() == '\n' || bytes.back() == '\r')
+            bytes.pop_back(); // the last line, with its NULs, has no end
+        const std::string path = WriteFile(std::string(FormName(form)) + "_nul.dxf", bytes);
+        const OdtHooks* const choices[] = {nullptr, &hooks};
+        for (const OdtHooks* installed : choices)
+        {
+            const char* how = installed ? "through a hook" : "the kit's own reading";
+            odtSetHooks(installed);
+            ASSERT_EQ(odtInitialize(DataFilePath().c_str()), 1);
+            odtInitDxfReader();
+            Loaded drawing(odtLoadDrawing(path.c_str(), 1, 1));
+            ASSERT_TRUE(drawing) << FormName(form) << ", " << how << ": " << LastErrorText();
+            const auto entities = ListEntities(drawing.get());
+            ASSERT_EQ(entities.size(), 2u) << FormName(form) << ", " << how;
+            EXPECT_EQ(entities[0].m_Data.line.pt0[0], 1.5) << FormName(form) << ", " << how;
+            EXPECT_EQ(entities[1].m_Data.circle.radius, 3.0) << FormName(form) << ", " << how;
+        }
+    }
+    odtSetHooks(nullptr);
+}
+
+// A hook that writes text without the NUL that ends it leaves the kit nothing to go by.
+char* UnendedReadLine(char* buffer, int length, FILE* file)
+{
+    if (length < 2 || std::fgetc(file) == EOF)
+        return nullptr;
+    std::memset(buffer, 'z', static_cast<std::size_t>(length));
+    return buffer;
+}
+
+TEST(Hooks, TextWithoutItsNulIsAReadError)
+{
+    const std::string path = WriteFile("unended.dxf", "  0\nSECTION\n");
+    OdtHooks hooks{};
+    hooks.readLine = UnendedReadLine;
+    odtSetHooks(&hooks);
+    ASSERT_EQ(odtInitialize(DataFilePath().c_str()), 1);
+    odtInitDxfReader();
+    EXPECT_EQ(odtLoadDrawing(path.c_str(), 1, 1), nullptr);
+    EXPECT_EQ(odtGetLastError(), ODT_ERR_READ) << LastErrorText();
+    odtSetHooks(nullptr);
+}
+
 TEST(Hooks, NullMembersTakeTheDefaults)
 {
     OdtHooks partial{};

@@ -159,6 +159,19 @@ std::string Encode(const Pairs& pairs, Form form)
     return out;
 }
 
+std::string BlockChain(int blocks)
+{
+    std::string text = "0 SECTION\n2 BLOCKS\n";
+    for (int i = 0; i < blocks; ++i)
+    {
+        text += "0 BLOCK\n2 B" + std::to_string(i) + "\n10 0\n20 0\n";
+        if (i + 1 < blocks)
+            text += "0 INSERT\n2 B" + std::to_string(i + 1) + "\n10 1\n20 0\n";
+        text += "0 ENDBLK\n";
+    }
+    return text + "0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 INSERT\n2 B0\n10 0\n20 0\n0 ENDSEC\n0 EOF\n";
+}
+
 std::string WriteFile(const std::string& name, const std::string& bytes)
 {
     // One file name per test, so that tests run in parallel do not share files.

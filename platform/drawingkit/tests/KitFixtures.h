@@ -39,6 +39,10 @@ const char* FormName(Form form);
 // lines are passed over.
 Pairs ParsePairs(const std::string& lines);
 
+// Lines for ParsePairs: a chain of `blocks` blocks B0, B1, ... each inserting the next, and
+// one INSERT of B0 in the model space.
+std::string BlockChain(int blocks);
+
 // The file bytes of a drawing in one form.
 std::string Encode(const Pairs& pairs, Form form);
 

@@ -16,7 +16,7 @@ struct Case
     const char* m_Name;
     std::string m_Bytes;
     int m_Error;
-    const char* m_Text; // a part of the error text
+    std::string m_Text; // a part of the error text
 };
 
 const std::string k_Entities = "  0\nSECTION\n  2\nENTITIES\n";
@@ -32,11 +32,11 @@ TEST(MalformedInput, EachFailsWithItsError)
         {"code_out_of_range", k_Entities + "  0\nLINE\n5000\nx\n", ODT_ERR_FORMAT,
          "line 7: group code 5000 out of range"},
         {"truncated_entities", k_Entities + "  0\nLINE\n  8\n0\n", ODT_ERR_END_OF_FILE,
-         "unexpected end of file in section ENTITIES"},
+         "unexpected end of file in section \"ENTITIES\""},
         {"truncated_inside_pair", k_Entities + "  0\nLINE\n 10\n", ODT_ERR_END_OF_FILE,
-         "line 7: unexpected end of file inside a group in section ENTITIES"},
+         "line 7: unexpected end of file inside a group in section \"ENTITIES\""},
         {"truncated_header", "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n", ODT_ERR_END_OF_FILE,
-         "unexpected end of file in section HEADER"},
+         "unexpected end of file in section \"HEADER\""},
         {"invalid_number", k_Entities + "  0\nLINE\n 10\n1,5\n", ODT_ERR_FORMAT,
          "line 7: invalid number \"1,5\" for group code 10"},
         {"number_too_large", k_Entities + "  0\nCIRCLE\n 40\n1e999\n", ODT_ERR_FORMAT,
@@ -53,16 +53,31 @@ TEST(MalformedInput, EachFailsWithItsError)
          "line 3: expected the section name"},
         {"entities_code_not_zero", k_Entities + " 10\n1.0\n", ODT_ERR_FORMAT,
          "line 5: expected group code 0 (an entity), found group code 10"},
+        // File text in a message is quoted: control bytes (a terminal escape here), bytes of
+        // multibyte characters, quotes and backslashes escaped, and long text cut.
+        {"escape_in_number", k_Entities + "  0\nLINE\n 10\n\x1b]0;owned\x07\n", ODT_ERR_FORMAT,
+         "line 7: invalid number \"\\x1B]0;owned\\x07\" for group code 10"},
+        {"multibyte_in_integer", k_Entities + "  0\nLINE\n 62\n7\xC3\xA4\n", ODT_ERR_FORMAT,
+         "invalid integer \"7\\xC3\\xA4\" for group code 62"},
+        {"long_digits_out_of_range",
+         k_Entities + "  0\nLWPOLYLINE\n 90\n" + std::string(50, '9') + "\x1b\n", ODT_ERR_FORMAT,
+         "number \"" + std::string(40, '9') + "...\" out of range for group code 90"},
+        {"quote_in_section_word", "  0\nSECT\"ON\\\n", ODT_ERR_FORMAT,
+         "expected SECTION or EOF, found \"SECT\\\"ON\\\\\""},
+        {"escape_in_header_end", "  0\nSECTION\n  2\nHEADER\n  0\n\x1b[2J\n", ODT_ERR_FORMAT,
+         "expected ENDSEC, found \"\\x1B[2J\""},
+        {"escape_in_section_name", "  0\nSECTION\n  2\nX\x1b[31m\n  5\n", ODT_ERR_END_OF_FILE,
+         "in section \"X\\x1B[31m\""},
         {"binary_sentinel_only", Binary(""), ODT_ERR_FORMAT, "the file holds no drawing"},
         {"binary_truncated_double",
          Binary(std::string("\0\0SECTION\0\2\0ENTITIES\0\0\0LINE\0\x0a\0\1\2", 32)),
-         ODT_ERR_END_OF_FILE, "unexpected end of file inside a group in section ENTITIES"},
+         ODT_ERR_END_OF_FILE, "unexpected end of file inside a group in section \"ENTITIES\""},
         {"binary_unterminated_string", Binary(std::string("\0\0SECTION\0\2\0ENTI", 16)),
          ODT_ERR_END_OF_FILE, "byte 32: unexpected end of file inside a group"},
         {"binary_unknown_code", Binary(std::string("\0\0SECTION\0\xc8\0", 12)), ODT_ERR_FORMAT,
          "byte 32: group code 200 has no known value type"},
         {"binary_truncated_section", Binary(std::string("\0\0SECTION\0\2\0BLOCKS\0", 19)),
-         ODT_ERR_END_OF_FILE, "unexpected end of file in section BLOCKS"},
+         ODT_ERR_END_OF_FILE, "unexpected end of file in section \"BLOCKS\""},
     };
     for (const Case& c : cases)
     {

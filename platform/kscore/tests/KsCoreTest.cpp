@@ -1,13 +1,14 @@
 #include "kscore/AString.h"
-#include "kscore/testing/TempFolder.h"
 #include "kscore/Assert.h"
 #include "kscore/LongFileName.h"
 #include "kscore/Numeric.h"
 #include "kscore/Random.h"
+#include "kscore/Units.h"
 #include "kscore/testing/AssertRecorder.h"
+#include "kscore/testing/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -66,7 +67,8 @@ TEST(AStringTest, WideTextGivesUtf8)
 
 TEST(AStringTest, OrderingByCodeUnitCaseSensitive)
 {
-    std::map<AString, int> m{{AString("b"), 1}, {AString("B"), 2}, {AString("a"), 3}, {AString(u"\u00e9"), 4}};
+    std::map<AString, int> m{
+        {AString("b"), 1}, {AString("B"), 2}, {AString("a"), 3}, {AString(u"\u00e9"), 4}};
     std::vector<AString> keys;
     for (const auto& [k, v] : m)
         keys.push_back(k);
@@ -130,10 +132,12 @@ TEST(AssertTest, HandlerMaySilenceOneSite)
     int reports = 0;
     static int* s_Count = nullptr;
     s_Count = &reports;
-    const AssertHandler_G previous = SetAssertHandler_G([](const char* u, int l, const char* e, bool& f) {
-        ++*s_Count;
-        SilenceSite(u, l, e, f);
-    });
+    const AssertHandler_G previous = SetAssertHandler_G(
+        [](const char* u, int l, const char* e, bool& f)
+        {
+            ++*s_Count;
+            SilenceSite(u, l, e, f);
+        });
     auto site = [](int v) { return KS_ASSERT(v == 1); };
     site(0);
     site(0);
@@ -166,3 +170,21 @@ TEST(AssertTest, DefaultHandlerWritesOneLineAndContinues)
     EXPECT_EQ(1, std::count(out.begin(), out.end(), '\n'));
 }
 } // namespace
+
+TEST(UnitsTest, FullUnitTypesConvertToSI)
+{
+    Units::ClearUnits();
+    Units::DefineUnit(UnitDefinition("meters", Units::k_LengthType, 1.0));
+    Units::DefineUnit(UnitDefinition("millimeters", Units::k_LengthType, 0.001));
+    Units::DefineUnit(UnitDefinition("inches", Units::k_LengthType, 0.0254));
+    const int mm = Units::GetFullUnitType("millimeters", 15);
+    EXPECT_EQ(15, mm % Units::k_UnitStride) << "the kind is kept";
+    EXPECT_EQ(0.001, Units::ConvertToSI(1.0, mm));
+    EXPECT_EQ(2.54, Units::ConvertToSI(100.0, Units::GetFullUnitType("inches", 15)));
+    // Neither an unknown name nor the kind alone scales.
+    EXPECT_EQ(15, Units::GetFullUnitType("furlongs", 15));
+    EXPECT_EQ(7.5, Units::ConvertToSI(7.5, 36));
+    EXPECT_EQ(nullptr, Units::GetUnitDef(36));
+    Units::ClearUnits();
+    EXPECT_EQ(3.0, Units::ConvertToSI(3.0, mm)) << "a forgotten unit";
+}

@@ -9,6 +9,7 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace geom::oracle
@@ -242,6 +243,16 @@ inline mpf_class Dist(const ArcX& a, const ArcX& b)
                     best = std::min(best, oracle::Dist(p, q));
             }
     }
+    return best;
+}
+
+// The distance of the point from the nearest arc of the chain, as a double.
+inline double ChainDistance(const std::vector<Arc>& chain, const Point& p)
+{
+    const P q = Exact(p);
+    double best = std::numeric_limits<double>::infinity();
+    for (const Arc& a : chain)
+        best = std::min(best, ArcX(a).Dist(q).get_d());
     return best;
 }
 } // namespace geom::oracle

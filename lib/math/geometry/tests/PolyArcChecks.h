@@ -5,6 +5,7 @@
 #include "kscore/testing/SameBits.h"
 #include "math/geometry/AvlPolyArcImplementation.h"
 #include "math/geometry/PolyArc.h"
+#include "math/geometry/Polygon.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,23 @@ inline ::testing::AssertionResult IsValidChain(const PolyArc& polyarc, OpenClose
         return ::testing::AssertionFailure() << errors.str();
     return ::testing::AssertionSuccess();
 }
+
+// A valid closed outline that runs counter-clockwise (area not negative) and
+// does not cross itself within the accuracy.
+inline ::testing::AssertionResult IsValidPolygon(const Polygon& polygon, const Unit& accuracy)
+{
+    const ::testing::AssertionResult chain = IsValidChain(polygon.GetPolyArc(), k_Closed);
+    if (!chain)
+        return chain;
+    const double area = polygon.GetPolyArc().GetArea().GetValue();
+    if (area < 0)
+        return ::testing::AssertionFailure() << "runs clockwise, area " << area;
+    if (polygon.HasSelfIntersections(accuracy))
+        return ::testing::AssertionFailure() << "crosses itself within " << accuracy.GetValue();
+    return ::testing::AssertionSuccess();
+}
 } // namespace geom
 
 #define EXPECT_VALID_CHAIN(polyarc, mode) EXPECT_TRUE(::geom::IsValidChain((polyarc), (mode)))
+#define EXPECT_VALID_POLYGON(polygon, accuracy)                                                    \
+    EXPECT_TRUE(::geom::IsValidPolygon((polygon), (accuracy)))

@@ -1,0 +1,112 @@
+// The whole import as a user runs it: `kestrum import` of the benchmarks' ~100 MB text drawing
+// and of its binary twin, from loading through conversion, joining and the hand-over to writing
+// the design as JSON. Each iteration runs the program once.
+//
+// Counters: entities per second, seconds per 100 MB of the drawing, the program's peak resident
+// memory and its ratio to the drawing's size.
+#include "BenchDrawing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef KS_KESTRUM
+#error "KS_KESTRUM names the host program"
+#endif
+
+extern char** environ;
+
+namespace
+{
+const bench::Files& GetFiles()
+{
+    static const bench::Files s_Files = []
+    {
+        const char* folder = std::getenv("TMPDIR");
+        const std::string base = std::string(folder ? folder : "/tmp") + "/kestrum_import_bench_" +
+                                 std::to_string(getpid());
+        const bench::Files files = bench::WriteBenchDrawing(base);
+        static const bench::TempFile s_TextFile{files.m_Text};
+        static const bench::TempFile s_BinaryFile{files.m_Binary};
+        static const bench::TempFile s_Design{base + ".json"};
+        return files;
+    }();
+    return s_Files;
+}
+
+// Runs the import; its peak resident memory in bytes, or 0 when it failed.
+std::size_t Import(const std::string& drawing, const std::string& design)
+{
+    std::string program = KS_KESTRUM;
+    std::string command = "import";
+    std::string input = drawing;
+    std::string json = "--json";
+    std::string output = design;
+    char* argv[] = {program.data(), command.data(), input.data(),
+                    json.data(),    output.data(),  nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return 0;
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+void ImportDrawing(benchmark::State& state, bool binary)
+{
+    const bench::Files& files = GetFiles();
+    const std::string& drawing = binary ? files.m_Binary : files.m_Text;
+    const std::size_t bytes = binary ? files.m_BinaryBytes : files.m_TextBytes;
+    const std::string design = drawing.substr(0, drawing.rfind('.')) + ".json";
+    std::size_t peak = 0;
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t used = Import(drawing, design);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (used == 0)
+        {
+            state.SkipWithError("kestrum import failed");
+            return;
+        }
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        peak = std::max(peak, used);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["entities"] = static_cast<double>(files.m_Entities);
+    state.counters["entities_per_s"] = static_cast<double>(files.m_Entities) * runs / seconds;
+    state.counters["s_per_100MB"] = seconds / runs / (static_cast<double>(bytes) / (100 << 20));
+    state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["peak_per_file"] = static_cast<double>(peak) / static_cast<double>(bytes);
+}
+
+void BM_ImportText(benchmark::State& state)
+{
+    ImportDrawing(state, false);
+}
+
+void BM_ImportBinary(benchmark::State& state)
+{
+    ImportDrawing(state, true);
+}
+} // namespace
+
+BENCHMARK(BM_ImportText)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportBinary)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);

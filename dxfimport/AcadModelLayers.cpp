@@ -1,0 +1,378 @@
+// The model-space walk over one layer, the result maps and the joining of paths end to end.
+#include "AcadModel.h"
+
+#include "math/geometry/AreEqual.h"
+#include "math/geometry/GeomObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <unordered_map>
+
+namespace
+{
+bool IsPath(const ConvertedObject& key)
+{
+    return key.m_Object->GetGeomType() == geom::k_PathGeomType;
+}
+
+const geom::Path& PathOf(const ConvertedObject& key)
+{
+    return *static_cast<const geom::PathObject*>(key.m_Object);
+}
+
+// The paths of the working map with their ends in square cells of twice the join distance: an
+// end closer than the distance to a point lies in the point's cell or in the neighbour on the
+// side of the nearer cell edge, in x and in y, so a join's candidates are found in four cells
+// around each end of the growing path instead of by a scan of every path. Each path has a
+// dense number, in map order, under which its state is kept.
+class PathEndIndex
+{
+public:
+    // A path with its entries in both maps, which stay valid while it is in the working map.
+    struct Candidate
+    {
+        ObjectWidthMap::iterator m_Entry;
+        ObjectLayerMap::iterator m_LayerEntry; // the layer map's end when it has none
+        bool m_Alive;                          // still in the working map
+    };
+
+    // Empty while not `enabled`.
+    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, double distance, bool enabled)
+        : m_CellSize(2 * distance)
+    {
+        for (auto entry = widths.begin(); enabled && entry != widths.end(); ++entry)
+        {
+            const ConvertedObject& key = entry->first;
+            if (!IsPath(key))
+                continue;
+            const auto id = static_cast<std::uint32_t>(m_Paths.size());
+            m_Paths.push_back({entry, layers.find(key), true});
+            // An empty path keeps its number, so that numbers follow the map, but has no ends.
+            if (PathOf(key).empty())
+                continue;
+            m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id});
+            m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id});
+        }
+        std::sort(m_Ends.begin(), m_Ends.end(),
+                  [](const End& a, const End& b) { return a.m_Cell < b.m_Cell; });
+        m_Cells.reserve(m_Ends.size());
+        for (std::size_t i = 0; i < m_Ends.size(); ++i)
+        {
+            auto& range = m_Cells[m_Ends[i].m_Cell];
+            if (range.second == 0)
+                range.first = static_cast<std::uint32_t>(i);
+            range.second = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+
+    // Marks the path as gone from the working map.
+    void Remove(std::uint32_t id) { m_Paths[id].m_Alive = false; }
+    // Marks the working map's first path as gone: the first one still alive, since both keep
+    // map order.
+    void RemoveFirst()
+    {
+        while (m_First < m_Paths.size() && !m_Paths[m_First].m_Alive)
+            ++m_First;
+        if (m_First < m_Paths.size())
+            m_Paths[m_First].m_Alive = false;
+    }
+
+    // The numbers of the paths with an end in the cells around the point; repeats are left to
+    // the caller.
+    void FindNear(const geom::Point& p, std::vector<std::uint32_t>& out) const
+    {
+        const double x = p.m_X / m_CellSize;
+        const double y = p.m_Y / m_CellSize;
+        const std::int64_t cx = CellIndex(x);
+        const std::int64_t cy = CellIndex(y);
+        const std::int64_t nx = x - std::floor(x) < 0.5 ? cx - 1 : cx + 1;
+        const std::int64_t ny = y - std::floor(y) < 0.5 ? cy - 1 : cy + 1;
+        for (const Cell& cell : {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}})
+        {
+            const auto range = m_Cells.find(cell);
+            if (range == m_Cells.end())
+                continue;
+            for (std::uint32_t i = range->second.first; i < range->second.second; ++i)
+                if (m_Paths[m_Ends[i].m_Id].m_Alive)
+                    out.push_back(m_Ends[i].m_Id);
+        }
+    }
+
+    const Candidate& operator[](std::uint32_t id) const { return m_Paths[id]; }
+
+private:
+    using Cell = std::pair<std::int64_t, std::int64_t>;
+    struct CellHash
+    {
+        std::size_t operator()(const Cell& c) const
+        {
+            return std::hash<std::int64_t>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
+        }
+    };
+    struct End
+    {
+        Cell m_Cell;
+        std::uint32_t m_Id;
+    };
+
+    // Clamped far inside the integers, so that neighbours stay neighbours at any coordinate.
+    static std::int64_t CellIndex(double scaled)
+    {
+        constexpr double k_Bound = 4.0e18;
+        return static_cast<std::int64_t>(std::clamp(std::floor(scaled), -k_Bound, k_Bound));
+    }
+    Cell CellOf(const geom::Point& p) const
+    {
+        return {CellIndex(p.m_X / m_CellSize), CellIndex(p.m_Y / m_CellSize)};
+    }
+
+    double m_CellSize;
+    std::vector<Candidate> m_Paths;
+    std::size_t m_First = 0; // no path before it is alive
+    std::vector<End> m_Ends;
+    // Each occupied cell's run of m_Ends.
+    std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
+};
+
+// Appends (prepends) the piece on the few vertices at that end of the long path that the
+// join can touch: Append and Prepend drop at most the piece's size of them, and they recompute
+// the box of the whole path they act on, which made growing one long chain quadratic. The
+// vertices come out as Path::Join leaves them; the long path's cached box is left stale.
+bool AppendAtTail(geom::Path& path, geom::Path& piece, double sqrDistance)
+{
+    const std::size_t reach = piece.size() + 1;
+    if (path.size() <= reach)
+        return path.Append(piece, sqrDistance);
+    geom::Path tail;
+    tail.splice(tail.end(), path, std::prev(path.end(), static_cast<long>(reach)), path.end());
+    const bool joined = tail.Append(piece, sqrDistance);
+    path.splice(path.end(), tail);
+    return joined;
+}
+
+bool PrependAtHead(geom::Path& path, geom::Path& piece, double sqrDistance)
+{
+    const std::size_t reach = piece.size() + 1;
+    if (path.size() <= reach)
+        return path.Prepend(piece, sqrDistance);
+    geom::Path head;
+    head.splice(head.end(), path, path.begin(), std::next(path.begin(), static_cast<long>(reach)));
+    const bool joined = head.Prepend(piece, sqrDistance);
+    path.splice(path.begin(), head);
+    return joined;
+}
+
+// geom::Path::Join: the same ends tried in the same order, through AppendAtTail and
+// PrependAtHead.
+bool JoinAtEnds(geom::Path& path, geom::Path& piece, const geom::Unit& distance)
+{
+    if (path.empty() || piece.size() < 2)
+        return path.Join(piece, distance);
+    const double d = distance.GetSquare().GetValue();
+    const auto near = [d](const StyledVertex& a, const StyledVertex& b)
+    { return a.mVertex.GetDistanceSquareTo(b.mVertex).GetValue() < d; };
+    if (near(path.back(), piece.front()))
+        return AppendAtTail(path, piece, d);
+    if (near(path.front(), piece.back()))
+        return PrependAtHead(path, piece, d);
+    if (near(path.back(), piece.back()))
+    {
+        path.Reverse();
+        return PrependAtHead(path, piece, d);
+    }
+    if (near(path.front(), piece.front()))
+    {
+        path.Reverse();
+        return AppendAtTail(path, piece, d);
+    }
+    return false;
+}
+} // namespace
+
+void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::iterator last,
+                              ObjectLayerMap& layers)
+{
+    for (; first != last; ++first)
+    {
+        layers.erase(first->first);
+        delete first->first.m_Object;
+    }
+}
+
+bool TakeNextPath_G(ObjectWidthMap& working, ObjectWidthMap& kept, ObjectWidthMap& consumed,
+                    const ObjectLayerMap& layers, geom::Path& path, double& width,
+                    AString& layerName)
+{
+    while (!working.empty() && !IsPath(working.begin()->first))
+        kept.insert(working.extract(working.begin()));
+    if (working.empty())
+        return false;
+    const auto node = consumed.insert(working.extract(working.begin())).position;
+    path = PathOf(node->first);
+    width = node->second;
+    const auto layer = layers.find(node->first);
+    layerName = layer != layers.end() ? layer->second : AString();
+    return true;
+}
+
+bool AcadModel::TranslateLayer(const AString& layerName, ObjectWidthMap& widths, int& count,
+                               bool filledPolygons, ObjectLayerMap& layers,
+                               const LayerSelectionMap& selection)
+{
+    const std::string name = layerName.ASCII();
+    return ConvertLayerEntities(name.empty() ? nullptr : name.c_str(), widths, count,
+                                filledPolygons, layers, selection);
+}
+
+bool AcadModel::ConvertLayerEntities(const char* layerName, ObjectWidthMap& widths, int& count,
+                                     bool filledPolygons, ObjectLayerMap& layers,
+                                     const LayerSelectionMap& selection)
+{
+    count = 0;
+    OdtHandle modelSpace = 0;
+    if (!m_EntityHeader || !odtGetSpaceBlockHandle(m_Drawing, &modelSpace, ODT_MODEL_SPACE))
+    {
+        m_ErrorCode = k_NoModelSpace;
+        SetErrorMessage(k_NoModelSpaceText, false);
+        return false;
+    }
+    OdtEntityList* list = odtGetBlockEntityList(m_Drawing, modelSpace);
+    if (!list)
+    {
+        m_ErrorCode = k_NoEntityList;
+        SetErrorMessage(k_NoEntityListText, true);
+        return false;
+    }
+    if (!odtRewindEntities(list))
+    {
+        m_ErrorCode = k_RewindFailed;
+        SetErrorMessage(k_RewindText, true);
+        return false;
+    }
+    if (const OdtHeader* header = odtGetHeader(m_Drawing))
+    {
+        SetEndStyle(static_cast<signed char>(header->endcaps));
+        SetJoinStyle(static_cast<signed char>(header->joinstyle));
+        SetFilletRadius(header->filletrad);
+    }
+    const AString recordedName(layerName ? layerName : "");
+    const InsertTransformStack noTransforms;
+    while (odtGetNextEntity(list, m_EntityHeader.get(), m_EntityData.get()))
+    {
+        if (layerName)
+        {
+            // Byte for byte, case included; an entity without a layer record is on "0".
+            const char* entityLayer = "0";
+            if (odtGetLayerByHandle(m_Drawing, m_EntityHeader->layer, m_Layer.get()))
+                entityLayer = m_Layer->name ? m_Layer->name : "";
+            if (std::strcmp(entityLayer, layerName) != 0)
+                continue;
+        }
+        std::unique_ptr<geom::BaseGeom> object;
+        double width = 0;
+        ConvertEntity(*m_EntityHeader, *m_EntityData, list, widths, count, object, width,
+                      filledPolygons, layerName, noTransforms, layers, selection);
+        if (object)
+        {
+            RecordObject(std::move(object), width, recordedName, widths, layers);
+            ++count;
+        }
+    }
+    JoinPaths(widths, layers, filledPolygons);
+    return true;
+}
+
+void AcadModel::RecordObject(std::unique_ptr<geom::BaseGeom> object, double width,
+                             const AString& layerName, ObjectWidthMap& widths,
+                             ObjectLayerMap& layers)
+{
+    const ConvertedObject key{m_NextOrdinal++, object.release()};
+    widths.emplace_hint(widths.end(), key, width);
+    layers.emplace_hint(layers.end(), key, layerName);
+}
+
+void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool filledPolygons)
+{
+    if (!m_JoinPaths)
+        return;
+    const geom::Unit t(m_SizeTolerance);
+    // No two ends lie closer than a distance that is not above 0: nothing can join.
+    const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
+    PathEndIndex index(widths, layers, m_SizeTolerance, canJoin);
+    ObjectWidthMap kept;
+    ObjectWidthMap consumed;
+    geom::Path current;
+    double w = 0;
+    AString name;
+    std::vector<std::uint32_t> near;
+    // The paths joined onto the current one besides its first, which is in `consumed`.
+    std::vector<std::pair<geom::BaseGeom*, ObjectLayerMap::iterator>> joinedPieces;
+    while (TakeNextPath_G(widths, kept, consumed, layers, current, w, name))
+    {
+        index.RemoveFirst();
+        // The paths that would be met first by a scan of the working map from its first
+        // entry: every other path has no end within t of the current path's, so it cannot
+        // join, and the scan would pass it over.
+        bool closed = false;
+        for (bool joined = canJoin && !current.empty(); joined && !closed;)
+        {
+            joined = false;
+            near.clear();
+            index.FindNear(current.front().mVertex, near);
+            index.FindNear(current.back().mVertex, near);
+            // Map order is the order of the numbers.
+            std::sort(near.begin(), near.end());
+            near.erase(std::unique(near.begin(), near.end()), near.end());
+            for (const std::uint32_t id : near)
+            {
+                const PathEndIndex::Candidate& candidate = index[id];
+                const ConvertedObject& key = candidate.m_Entry->first;
+                if (candidate.m_LayerEntry == layers.end() ||
+                    candidate.m_LayerEntry->second.IsEmpty() ||
+                    candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
+                    !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
+                    continue;
+                geom::Path piece(PathOf(key));
+                if (!JoinAtEnds(current, piece, t))
+                    continue;
+                // Kept by their entries, which spares the maps' searches of a consumed map.
+                joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
+                widths.erase(candidate.m_Entry);
+                index.Remove(id);
+                joined = true;
+                closed = current.IsClosed(t);
+                break;
+            }
+        }
+
+        // Rebuilt through Join, which recomputes the box that the joins above left stale.
+        geom::Path emitted;
+        emitted.Join(current, t);
+        std::unique_ptr<geom::BaseGeom> object;
+        if (emitted.IsClosed(t) && (w == 0 || filledPolygons))
+        {
+            geom::Polygon polygon;
+            emitted.GetPolygon(polygon);
+            if (!polygon.HasSelfIntersections(t))
+                object = std::make_unique<geom::PolygonObject>(polygon);
+        }
+        if (!object)
+            object = std::make_unique<geom::PathObject>(emitted);
+        // In the place of the first path that went into it.
+        const ConvertedObject key{consumed.begin()->first.m_Ordinal, object.release()};
+        kept.emplace(key, w);
+        layers.emplace(key, name);
+        DeleteConvertedObjects_G(consumed.begin(), consumed.end(), layers);
+        consumed.clear();
+        for (const auto& [piece, layer] : joinedPieces)
+        {
+            if (layer != layers.end())
+                layers.erase(layer);
+            delete piece;
+        }
+        joinedPieces.clear();
+    }
+    widths = std::move(kept);
+}
