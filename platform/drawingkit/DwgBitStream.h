@@ -60,6 +60,13 @@ public:
         m_Position = bit;
     }
     void Skip(std::size_t bits) { Seek(bits > Left() ? m_End + 1 : m_Position + bits); }
+    void SkipBytes(std::uint64_t bytes)
+    {
+        if (bytes > Left() / 8)
+            Seek(m_End + 1);
+        else
+            Skip(static_cast<std::size_t>(bytes) * 8);
+    }
     // Ends the stream at a bit position within it (the start of an object's handles).
     void Limit(std::size_t bit)
     {

@@ -306,6 +306,7 @@ private:
     bool FramedSection(Span section, const unsigned char* sentinel, const char* what,
                        DwgBits& bits);
     bool ReadHeaderVariables(DwgBits bits);
+    bool FiniteHeader();
     bool ReadClasses(DwgBits bits);
     // A colour of the header or a table: from R2004 on with its true colour and names.
     // Its names are read from `strings` from R2007 on (and passed over when that is null).
@@ -625,7 +626,7 @@ bool DwgReader::ReadHeaderVariables(DwgBits bits)
     if (bits.Overrun())
         return Malformed("DWG header variables end before the drawing's extents");
     if (r13)
-        return true; // the variables after the extents are of R2000 and later
+        return FiniteHeader(); // the variables after the extents are of R2000 and later
     skip(4, rd);
     bits.BD();
     skip(3, bd3);
@@ -685,6 +686,17 @@ bool DwgReader::ReadHeaderVariables(DwgBits bits)
     header.insunits = static_cast<std::int16_t>(bits.BS());
     if (bits.Overrun())
         return Malformed("DWG header variables end before INSUNITS");
+    return FiniteHeader();
+}
+
+bool DwgReader::FiniteHeader()
+{
+    const OdtHeader& header = m_Drawing.m_Header;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(header.extmin[i]) || !std::isfinite(header.extmax[i]))
+            return Malformed("DWG header variables: EXTMIN or EXTMAX is not finite");
+    if (!std::isfinite(header.filletrad))
+        return Malformed("DWG header variables: FILLETRAD is not finite");
     return true;
 }
 
@@ -832,8 +844,11 @@ bool DwgReader::ReadObjectMap(Span map)
                 !ReadModular(q, pieceEnd, true, offsetStep))
                 return Malformed("DWG object map at offset " + std::to_string(q - map.m_Data) +
                                  ": a pair runs past its piece");
-            handle += handleStep;
-            offset += offsetStep;
+            // Wrapping sums: a damaged map gives wrong pairs, never undefined arithmetic.
+            handle = static_cast<std::int64_t>(static_cast<std::uint64_t>(handle) +
+                                               static_cast<std::uint64_t>(handleStep));
+            offset = static_cast<std::int64_t>(static_cast<std::uint64_t>(offset) +
+                                               static_cast<std::uint64_t>(offsetStep));
             if (offset < 0 || static_cast<std::uint64_t>(offset) >= m_ObjectData.m_Size)
                 return Malformed("DWG object map: object " + Hex(static_cast<OdtHandle>(handle)) +
                                  " at offset " + std::to_string(offset) + " outside the file");
@@ -920,11 +935,11 @@ bool DwgReader::OpenAt(const ObjectEntry& entry, Object& object)
     for (std::size_t extended = bits.BS(); extended != 0 && !bits.Overrun(); extended = bits.BS())
     {
         bits.H();
-        bits.Skip(extended * 8);
+        bits.SkipBytes(extended);
     }
     const bool entity = IsEntityType(object.m_Type);
     if (entity && bits.B())
-        bits.Skip(std::size_t(R2010() ? bits.BLL() : bits.RL()) * 8); // graphics
+        bits.SkipBytes(R2010() ? bits.BLL() : bits.RL()); // graphics
     if (!R2000())
         handlesAt = bits.RL();
     if (bits.Overrun() || handlesAt > size * 8 || handlesAt < bits.Position())

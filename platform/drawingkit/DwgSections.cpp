@@ -12,6 +12,11 @@ namespace
 
 // Largest section the reader assembles, and most pages it follows.
 constexpr std::uint64_t k_MaxSectionSize = std::uint64_t(1) << 30;
+// Largest page map or section map (real ones hold a few kilobytes).
+constexpr std::uint32_t k_MaxSystemPageSize = 1u << 24;
+// A section decompresses to this many times the file at most: a larger claim is damage, and
+// would only cost memory.
+constexpr std::uint64_t k_MaxExpansion = 256;
 constexpr std::size_t k_MaxPages = 1u << 20;
 // Largest page of a section (they hold 0x7400 bytes at most in practice).
 constexpr std::uint32_t k_MaxPageSize = 1u << 20;
@@ -216,7 +221,7 @@ bool DwgSectionReader::Open()
         at += 8;
         if (number < 0)
             at += 16;
-        else
+        else if (m_PageIndex.emplace(number, m_Pages.size()).second)
             m_Pages.push_back({number, address, size});
         address += size;
     }
@@ -248,7 +253,7 @@ bool DwgSectionReader::Open()
         if (pages > (sections.size() - at) / 16)
             return Fail("section " + section.m_Name + ": " + std::to_string(pages) +
                         " pages do not fit the section map");
-        if (section.m_Size > k_MaxSectionSize)
+        if (section.m_Size > k_MaxSectionSize || section.m_Size > k_MaxExpansion * m_File.size())
             return Fail("section " + section.m_Name + ": size " + std::to_string(section.m_Size) +
                         " beyond the reader's limit");
         for (std::uint32_t k = 0; k < pages; ++k, at += 16)
@@ -261,10 +266,8 @@ bool DwgSectionReader::Open()
 
 const DwgSectionReader::Page* DwgSectionReader::FindPage(std::int64_t number) const
 {
-    for (const Page& page : m_Pages)
-        if (page.m_Number == number)
-            return &page;
-    return nullptr;
+    const auto found = m_PageIndex.find(number);
+    return found != m_PageIndex.end() ? &m_Pages[found->second] : nullptr;
 }
 
 bool DwgSectionReader::ReadSystemPage(std::uint64_t address, std::uint32_t type, const char* what,
@@ -280,7 +283,7 @@ bool DwgSectionReader::ReadSystemPage(std::uint64_t address, std::uint32_t type,
     const std::uint32_t size = Long(head + 4);
     const std::uint32_t compressed = Long(head + 8);
     const std::uint32_t method = Long(head + 12);
-    if (size > k_MaxSectionSize || compressed > m_File.size() - address - 20)
+    if (size > k_MaxSystemPageSize || compressed > m_File.size() - address - 20)
         return Fail(std::string("the ") + what + ": sizes " + std::to_string(size) + " and " +
                     std::to_string(compressed) + " do not fit the file");
     bytes.assign(size, 0);

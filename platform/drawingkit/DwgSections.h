@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kit
@@ -56,6 +57,7 @@ private:
 
     const std::vector<unsigned char>& m_File;
     std::vector<Page> m_Pages;
+    std::unordered_map<std::int64_t, std::size_t> m_PageIndex; // by page number
     std::vector<Section> m_Sections;
     std::vector<unsigned char> m_Scratch; // one decompressed page
     std::string m_Message;
