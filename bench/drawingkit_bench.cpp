@@ -206,7 +206,7 @@ void BM_LoadAndWalkDwg(benchmark::State& state)
         return;
     }
     odtInitDwgReader();
-    const char* versions[] = {"AC1014", "AC1015", "AC1018"};
+    const char* versions[] = {"AC1014", "AC1015", "AC1018", "AC1024", "AC1027", "AC1032"};
     const std::string path =
         std::string(KS_SAMPLES_DIR "/acadsharp/sample_") + versions[state.range(0)] + ".dwg";
     std::ifstream probe(path, std::ios::binary | std::ios::ate);
@@ -232,4 +232,4 @@ BENCHMARK(BM_LoadAndWalkTextLineHook)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadTextPluginHooks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_LoadAndWalkDwg)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAndWalkDwg)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -172,8 +172,11 @@ bool DecompressDwgPage_G(const unsigned char* data, std::size_t inSize, unsigned
         if (offset + 1 > written || copy > outSize - written)
             return false;
         const unsigned char* from = out + written - offset - 1;
-        for (std::size_t i = 0; i < copy; ++i)
-            out[written + i] = from[i];
+        if (copy <= offset + 1)
+            std::memcpy(out + written, from, copy);
+        else
+            for (std::size_t i = 0; i < copy; ++i) // a run that repeats what it writes
+                out[written + i] = from[i];
         written += copy;
         if (count == 0 && !LiteralCount(in, count))
             return false;

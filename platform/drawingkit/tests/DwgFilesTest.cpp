@@ -307,6 +307,21 @@ TEST(DwgFiles, DamagedFilesFailWithTheirError)
         offsets[mapAt + 4] = '\x7F';
         cases.push_back({"object_outside_file", offsets, ODT_ERR_FORMAT, "DWG object"});
     }
+    const std::string paged = ReadSample("sample_AC1018.dwg");
+    if (!paged.empty())
+    {
+        // The hidden part of the file header, its page map's place, a data page's header.
+        std::string hidden = paged;
+        hidden[0x80] = static_cast<char>(hidden[0x80] ^ 1);
+        cases.push_back({"paged_signature", hidden, ODT_ERR_FORMAT,
+                         "DWG AC1018: the file header's hidden part has no signature"});
+        std::string map = paged;
+        map[0x80 + 0x57] = static_cast<char>(map[0x80 + 0x57] ^ 0x40);
+        cases.push_back(
+            {"paged_map_beyond_file", map, ODT_ERR_FORMAT, "DWG AC1018: the page map at"});
+        cases.push_back({"paged_cut", paged.substr(0, paged.size() / 2), ODT_ERR_FORMAT,
+                         "DWG AC1018: the page map at"});
+    }
     for (const Case& c : cases)
     {
         const std::string path = WriteFile(c.m_Name + ".dwg", c.m_Bytes);
