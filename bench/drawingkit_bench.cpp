@@ -195,6 +195,35 @@ void BM_LoadBinary(benchmark::State& state)
     Run(state, true, false);
 }
 
+// A DWG sample drawing (about 1 MB, 180 model-space entities and 27 blocks) in each version the
+// kit reads, loaded and walked; skipped when the samples are not at hand.
+void BM_LoadAndWalkDwg(benchmark::State& state)
+{
+    static const bool s_Started = odtInitialize(KS_DRAWINGKIT_DIR "/adinit.dat") == 1;
+    if (!s_Started)
+    {
+        state.SkipWithError("the kit refused to start");
+        return;
+    }
+    odtInitDwgReader();
+    const char* versions[] = {"AC1014", "AC1015", "AC1018", "AC1024", "AC1027", "AC1032"};
+    const std::string path =
+        std::string(KS_SAMPLES_DIR "/acadsharp/sample_") + versions[state.range(0)] + ".dwg";
+    std::ifstream probe(path, std::ios::binary | std::ios::ate);
+    if (!probe)
+    {
+        state.SkipWithError(("no sample drawing " + path).c_str());
+        return;
+    }
+    const auto bytes = static_cast<std::int64_t>(probe.tellg());
+    std::size_t entities = 0;
+    for (auto _ : state)
+        entities = LoadAndWalk(path, true);
+    state.SetLabel(versions[state.range(0)]);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["entities"] = static_cast<double>(entities);
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadAndWalkText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -203,3 +232,4 @@ BENCHMARK(BM_LoadAndWalkTextLineHook)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadTextPluginHooks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LoadBinary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadAndWalkDwg)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -85,7 +85,16 @@ void CutReferences(OdtDrawing& drawing, std::vector<PendingInsert>& inserts)
     std::vector<std::vector<std::uint32_t>> edges(blockCount);
     for (std::uint32_t i = 0; i < inserts.size(); ++i)
     {
-        target[i] = drawing.m_BlockNames.Find(inserts[i].m_BlockName);
+        if (inserts[i].m_BlockHandle != 0)
+        {
+            // DWG names anonymous blocks alike ("*U"): its INSERTs find theirs by handle.
+            const auto found = drawing.m_BlockHandles.find(inserts[i].m_BlockHandle);
+            target[i] = found != drawing.m_BlockHandles.end()
+                            ? static_cast<std::int64_t>(found->second)
+                            : -1;
+        }
+        else
+            target[i] = drawing.m_BlockNames.Find(inserts[i].m_BlockName);
         if (target[i] >= 0)
             edges[inserts[i].m_OwnerBlock].push_back(i);
     }

@@ -266,7 +266,8 @@ struct PendingInsert
 {
     EntityHead* m_Entity;
     const char* m_BlockName;
-    std::uint32_t m_OwnerBlock; // the block whose list holds the INSERT
+    std::uint32_t m_OwnerBlock;  // the block whose list holds the INSERT
+    OdtHandle m_BlockHandle = 0; // the block header, where the file names it by handle (DWG)
 };
 
 void FinishDrawing_G(OdtDrawing& drawing, std::vector<PendingInsert>& inserts,

@@ -2,6 +2,7 @@
 #include "DrawingLoader.h"
 
 #include "Drawing.h"
+#include "DwgReader.h"
 #include "GroupReaders.h"
 #include "KitState.h"
 
@@ -131,12 +132,12 @@ OdtDrawing* LoadDrawing_G(const char* path, LoadFailure& failure)
     if (format == FileFormat::k_Dwg)
     {
         if (!kit.m_DwgReader)
+        {
             failure = {ODT_ERR_NO_READER, "the DWG reader is not installed"};
-        else
-            failure = {ODT_ERR_NOT_SUPPORTED, "DWG reading is not available"};
-        return nullptr;
+            return nullptr;
+        }
     }
-    if (!kit.m_DxfReader)
+    else if (!kit.m_DxfReader)
     {
         failure = {ODT_ERR_NO_READER, "the DXF reader is not installed"};
         return nullptr;
@@ -145,7 +146,8 @@ OdtDrawing* LoadDrawing_G(const char* path, LoadFailure& failure)
     {
         auto drawing = std::make_unique<OdtDrawing>();
         drawing->m_Header.isBinary = format == FileFormat::k_DxfBinary ? 1 : 0;
-        const bool ok = format == FileFormat::k_DxfBinary
+        const bool ok = format == FileFormat::k_Dwg ? ParseDwg_G(file.get(), *drawing, failure)
+                        : format == FileFormat::k_DxfBinary
                             ? ParseDxfBinary_G(file.get(), k_BinarySentinelSize, *drawing, failure)
                             : ParseDxfText_G(file.get(), *drawing, failure);
         if (!ok)

@@ -162,9 +162,10 @@ extern "C"
         ODT_LOAD_ALL = 1 /* loadMode: read the whole drawing (the only mode) */
     };
 
-    /* Loads a DXF (text or binary) drawing: the drawing, or null. loadMode must be ODT_LOAD_ALL;
-     * addNewerDefaults (0 or 1) is accepted for compatibility and changes nothing. A DWG file
-     * fails with ODT_ERR_NOT_SUPPORTED ("DWG reading is not available"). */
+    /* Loads a DXF (text or binary) or DWG drawing: the drawing, or null. loadMode must be
+     * ODT_LOAD_ALL; addNewerDefaults (0 or 1) is accepted for compatibility and changes nothing.
+     * DWG is read from R13 to R2018 (AC1012 to AC1032) except R2007 (AC1021), which fails with
+     * ODT_ERR_NOT_SUPPORTED. */
     ODT_API OdtDrawing* odtLoadDrawing(const char* path, int loadMode, int addNewerDefaults);
 
     /* Releases a drawing and everything handed out from it (tests, benchmark, fuzzing only). */

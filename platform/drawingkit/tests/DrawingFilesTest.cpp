@@ -40,11 +40,10 @@ TEST(DrawingFiles, CheckFileTellsDwgFromDxf)
     }
     EXPECT_GT(odtCheckFile("/no/such/file.dwg"), 0);
 
-    // A DWG passes the check but loading it fails with a clear error.
+    // A DWG header without sections passes the check but does not load.
     const std::string dwg = WriteFile("drawing.dwg", "AC1015" + header);
     EXPECT_EQ(odtLoadDrawing(dwg.c_str(), 1, 1), nullptr);
-    EXPECT_EQ(odtGetLastError(), ODT_ERR_NOT_SUPPORTED);
-    EXPECT_STREQ(odtGetErrorText(ODT_ERR_NOT_SUPPORTED), "DWG reading is not available");
+    EXPECT_EQ(odtGetLastError(), ODT_ERR_FORMAT);
     EXPECT_EQ(odtLoadDrawing("/no/such/file.dxf", 1, 1), nullptr);
     EXPECT_EQ(odtGetLastError(), ODT_ERR_OPEN_FILE);
 }
