@@ -17,9 +17,10 @@ bool IsPath(const ConvertedObject& key)
     return key.m_Object->GetGeomType() == geom::k_PathGeomType;
 }
 
-const geom::Path& PathOf(const ConvertedObject& key)
+// The maps' owner owns the objects, so the joining may change them.
+geom::Path& PathOf(const ConvertedObject& key)
 {
-    return *static_cast<const geom::PathObject*>(key.m_Object);
+    return *static_cast<geom::PathObject*>(key.m_Object);
 }
 
 // The paths of the working map with their ends in square cells of twice the join distance: an
@@ -210,7 +211,7 @@ bool TakeNextPath_G(ObjectWidthMap& working, ObjectWidthMap& kept, ObjectWidthMa
     if (working.empty())
         return false;
     const auto node = consumed.insert(working.extract(working.begin())).position;
-    path = PathOf(node->first);
+    path = std::move(PathOf(node->first));
     width = node->second;
     const auto layer = layers.find(node->first);
     layerName = layer != layers.end() ? layer->second : AString();
@@ -334,8 +335,9 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
                     candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
                     !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
                     continue;
-                geom::Path piece(PathOf(key));
-                if (!JoinAtEnds(current, piece, t))
+                // A join that fails leaves the piece as it was; one that succeeds empties it,
+                // and its object is deleted below.
+                if (!JoinAtEnds(current, PathOf(key), t))
                     continue;
                 // Kept by their entries, which spares the maps' searches of a consumed map.
                 joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
@@ -359,7 +361,7 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
                 object = std::make_unique<geom::PolygonObject>(polygon);
         }
         if (!object)
-            object = std::make_unique<geom::PathObject>(emitted);
+            object = std::make_unique<geom::PathObject>(std::move(emitted));
         // In the place of the first path that went into it.
         const ConvertedObject key{consumed.begin()->first.m_Ordinal, object.release()};
         kept.emplace(key, w);

@@ -148,6 +148,7 @@ bool DXFToKestrum::EmitShapes(const ObjectWidthMap& widths, double unitFactor, g
 {
     layerBox = geom::Box();
     const geom::Point origin(0, 0);
+    std::vector<StyledVertex> vertices; // reused from path to path
     for (const auto& [converted, width] : widths)
     {
         const geom::BaseGeom* object = converted.m_Object;
@@ -183,11 +184,10 @@ bool DXFToKestrum::EmitShapes(const ObjectWidthMap& widths, double unitFactor, g
         }
         case geom::k_PathGeomType:
         {
-            const geom::Path scaled =
-                static_cast<const geom::PathObject&>(*object).GetScaledAbout(origin, unitFactor);
-            layerBox |= scaled.GetBBox();
-            std::vector<StyledVertex> vertices;
-            scaled.GetVertices(vertices);
+            geom::Box box;
+            static_cast<const geom::PathObject&>(*object).GetScaledVerticesAbout(origin, unitFactor,
+                                                                                 vertices, box);
+            layerBox |= box;
             m_Target->AddPath(0.0, hostLayer, vertices, m_Command, AString());
             break;
         }
