@@ -137,6 +137,46 @@ private:
     std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
 };
 
+// Whether an entity is on the walked layer, by its layer handle: the layer table stays as it
+// is through a walk, so each handle's record is looked up and its name compared once. A handle
+// without a record is asked of the kit each time, since that failure sets the kit's error.
+class LayerFilter
+{
+public:
+    // Takes every entity when there is no name.
+    LayerFilter(OdtDrawing* drawing, OdtLayer& record, const char* name)
+        : m_Drawing(drawing), m_Record(record), m_Name(name)
+    {
+    }
+
+    bool Takes(OdtHandle handle)
+    {
+        if (!m_Name)
+            return true;
+        if (m_Last && m_Last->first == handle)
+            return m_Last->second;
+        const auto known = m_Known.find(handle);
+        if (known != m_Known.end())
+        {
+            m_Last = &*known;
+            return known->second;
+        }
+        // Byte for byte, case included; an entity without a layer record is on "0".
+        if (!odtGetLayerByHandle(m_Drawing, handle, &m_Record))
+            return std::strcmp("0", m_Name) == 0;
+        const char* layer = m_Record.name ? m_Record.name : "";
+        m_Last = &*m_Known.emplace(handle, std::strcmp(layer, m_Name) == 0).first;
+        return m_Last->second;
+    }
+
+private:
+    OdtDrawing* m_Drawing;
+    OdtLayer& m_Record;
+    const char* m_Name;
+    std::unordered_map<OdtHandle, bool> m_Known;
+    const std::pair<const OdtHandle, bool>* m_Last = nullptr; // the handle last asked for
+};
+
 // Appends (prepends) the piece on the few vertices at that end of the long path that the
 // join can touch: Append and Prepend drop at most the piece's size of them, and they recompute
 // the box of the whole path they act on, which made growing one long chain quadratic. The
@@ -260,17 +300,11 @@ bool AcadModel::ConvertLayerEntities(const char* layerName, ObjectWidthMap& widt
     }
     const AString recordedName(layerName ? layerName : "");
     const InsertTransformStack noTransforms;
+    LayerFilter filter(m_Drawing, *m_Layer, layerName);
     while (odtGetNextEntity(list, m_EntityHeader.get(), m_EntityData.get()))
     {
-        if (layerName)
-        {
-            // Byte for byte, case included; an entity without a layer record is on "0".
-            const char* entityLayer = "0";
-            if (odtGetLayerByHandle(m_Drawing, m_EntityHeader->layer, m_Layer.get()))
-                entityLayer = m_Layer->name ? m_Layer->name : "";
-            if (std::strcmp(entityLayer, layerName) != 0)
-                continue;
-        }
+        if (!filter.Takes(m_EntityHeader->layer))
+            continue;
         std::unique_ptr<geom::BaseGeom> object;
         double width = 0;
         ConvertEntity(*m_EntityHeader, *m_EntityData, list, widths, count, object, width,
