@@ -235,9 +235,15 @@ bool JoinAtEnds(geom::Path& path, geom::Path& piece, const geom::Unit& distance)
 void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::iterator last,
                               ObjectLayerMap& layers)
 {
+    // The layer map holds the range's objects in the same order: after each erasure the next
+    // entry is usually the next object's, which spares the search.
+    auto layer = layers.end();
     for (; first != last; ++first)
     {
-        layers.erase(first->first);
+        if (layer == layers.end() || !(layer->first == first->first))
+            layer = layers.find(first->first);
+        if (layer != layers.end())
+            layer = layers.erase(layer);
         delete first->first.m_Object;
     }
 }

@@ -1,5 +1,7 @@
 #include "DesignJson.h"
 
+#include "JsonNumber.h"
+
 #include "dxfimport/LayerSelectionInfo.h"
 
 #include <charconv>
@@ -49,7 +51,7 @@ public:
         if (value == 0 && !std::signbit(value))
             return Raw("0.0");
         char* const first = m_Text.data() + m_Used;
-        char* const end = std::to_chars(first, first + k_NumberBytes, value).ptr;
+        char* const end = WriteDouble_G(first, value);
         const std::string_view text(first, static_cast<std::size_t>(end - first));
         const bool plain = text.find_first_of(".e") == std::string_view::npos;
         Advance(text.size());
