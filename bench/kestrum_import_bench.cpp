@@ -6,6 +6,14 @@
 // memory and its ratio to the drawing's size. The Before rows run the program named by
 // KS_KESTRUM_BEFORE (a build from before a change, e.g. of main) on the same drawing, to hold
 // beside the rows of this build; without it they are skipped.
+//
+// Recorded on a shared 15-core machine under a load of about 15, Before being main at b746c3e
+// (241k entities; text 100 MB, binary 72 MB; peak 162 MB for both, 1.6x and 2.3x the file):
+//            before: s   entities/s  s/100MB    after: s   entities/s  s/100MB
+//   text             3.48     69k      3.48             2.56     94k      2.56
+//   binary           4.53     53k      6.32             4.01     60k      5.60
+// Half the binary import is the C library refilling the plug-in's unbuffered stream a byte at
+// a time.
 #include "BenchDrawing.h"
 
 #include <benchmark/benchmark.h>
