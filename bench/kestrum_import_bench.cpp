@@ -3,12 +3,23 @@
 // the design as JSON. Each iteration runs the program once.
 //
 // Counters: entities per second, seconds per 100 MB of the drawing, the program's peak resident
-// memory and its ratio to the drawing's size.
+// memory and its ratio to the drawing's size. The Before rows run the program named by
+// KS_KESTRUM_BEFORE (a build from before a change, e.g. of main) on the same drawing, to hold
+// beside the rows of this build; without it they are skipped.
+//
+// Recorded on a shared 15-core machine under a load of about 15, Before being main at b746c3e
+// (241k entities; text 100 MB, binary 72 MB; peak 162 MB for both, 1.6x and 2.3x the file):
+//            before: s   entities/s  s/100MB    after: s   entities/s  s/100MB
+//   text             3.48     69k      3.48             2.56     94k      2.56
+//   binary           4.53     53k      6.32             4.01     60k      5.60
+// Half the binary import is the C library refilling the plug-in's unbuffered stream a byte at
+// a time.
 #include "BenchDrawing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -40,9 +51,9 @@ const bench::Files& GetFiles()
 }
 
 // Runs the import; its peak resident memory in bytes, or 0 when it failed.
-std::size_t Import(const std::string& drawing, const std::string& design)
+std::size_t Import(const char* kestrum, const std::string& drawing, const std::string& design)
 {
-    std::string program = KS_KESTRUM;
+    std::string program = kestrum;
     std::string command = "import";
     std::string input = drawing;
     std::string json = "--json";
@@ -65,8 +76,13 @@ std::size_t Import(const std::string& drawing, const std::string& design)
     return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 }
 
-void ImportDrawing(benchmark::State& state, bool binary)
+void ImportDrawing(benchmark::State& state, bool binary, const char* kestrum = KS_KESTRUM)
 {
+    if (!kestrum)
+    {
+        state.SkipWithError("KS_KESTRUM_BEFORE names no program");
+        return;
+    }
     const bench::Files& files = GetFiles();
     const std::string& drawing = binary ? files.m_Binary : files.m_Text;
     const std::size_t bytes = binary ? files.m_BinaryBytes : files.m_TextBytes;
@@ -76,7 +92,7 @@ void ImportDrawing(benchmark::State& state, bool binary)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        const std::size_t used = Import(drawing, design);
+        const std::size_t used = Import(kestrum, drawing, design);
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (used == 0)
@@ -106,7 +122,19 @@ void BM_ImportBinary(benchmark::State& state)
 {
     ImportDrawing(state, true);
 }
+
+void BM_ImportTextBefore(benchmark::State& state)
+{
+    ImportDrawing(state, false, std::getenv("KS_KESTRUM_BEFORE"));
+}
+
+void BM_ImportBinaryBefore(benchmark::State& state)
+{
+    ImportDrawing(state, true, std::getenv("KS_KESTRUM_BEFORE"));
+}
 } // namespace
 
 BENCHMARK(BM_ImportText)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportBinary)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportTextBefore)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportBinaryBefore)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);

@@ -17,9 +17,10 @@ bool IsPath(const ConvertedObject& key)
     return key.m_Object->GetGeomType() == geom::k_PathGeomType;
 }
 
-const geom::Path& PathOf(const ConvertedObject& key)
+// The maps' owner owns the objects, so the joining may change them.
+geom::Path& PathOf(const ConvertedObject& key)
 {
-    return *static_cast<const geom::PathObject*>(key.m_Object);
+    return *static_cast<geom::PathObject*>(key.m_Object);
 }
 
 // The paths of the working map with their ends in square cells of twice the join distance: an
@@ -136,6 +137,46 @@ private:
     std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
 };
 
+// Whether an entity is on the walked layer, by its layer handle: the layer table stays as it
+// is through a walk, so each handle's record is looked up and its name compared once. A handle
+// without a record is asked of the kit each time, since that failure sets the kit's error.
+class LayerFilter
+{
+public:
+    // Takes every entity when there is no name.
+    LayerFilter(OdtDrawing* drawing, OdtLayer& record, const char* name)
+        : m_Drawing(drawing), m_Record(record), m_Name(name)
+    {
+    }
+
+    bool Takes(OdtHandle handle)
+    {
+        if (!m_Name)
+            return true;
+        if (m_Last && m_Last->first == handle)
+            return m_Last->second;
+        const auto known = m_Known.find(handle);
+        if (known != m_Known.end())
+        {
+            m_Last = &*known;
+            return known->second;
+        }
+        // Byte for byte, case included; an entity without a layer record is on "0".
+        if (!odtGetLayerByHandle(m_Drawing, handle, &m_Record))
+            return std::strcmp("0", m_Name) == 0;
+        const char* layer = m_Record.name ? m_Record.name : "";
+        m_Last = &*m_Known.emplace(handle, std::strcmp(layer, m_Name) == 0).first;
+        return m_Last->second;
+    }
+
+private:
+    OdtDrawing* m_Drawing;
+    OdtLayer& m_Record;
+    const char* m_Name;
+    std::unordered_map<OdtHandle, bool> m_Known;
+    const std::pair<const OdtHandle, bool>* m_Last = nullptr; // the handle last asked for
+};
+
 // Appends (prepends) the piece on the few vertices at that end of the long path that the
 // join can touch: Append and Prepend drop at most the piece's size of them, and they recompute
 // the box of the whole path they act on, which made growing one long chain quadratic. The
@@ -194,9 +235,15 @@ bool JoinAtEnds(geom::Path& path, geom::Path& piece, const geom::Unit& distance)
 void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::iterator last,
                               ObjectLayerMap& layers)
 {
+    // The layer map holds the range's objects in the same order: after each erasure the next
+    // entry is usually the next object's, which spares the search.
+    auto layer = layers.end();
     for (; first != last; ++first)
     {
-        layers.erase(first->first);
+        if (layer == layers.end() || !(layer->first == first->first))
+            layer = layers.find(first->first);
+        if (layer != layers.end())
+            layer = layers.erase(layer);
         delete first->first.m_Object;
     }
 }
@@ -210,7 +257,7 @@ bool TakeNextPath_G(ObjectWidthMap& working, ObjectWidthMap& kept, ObjectWidthMa
     if (working.empty())
         return false;
     const auto node = consumed.insert(working.extract(working.begin())).position;
-    path = PathOf(node->first);
+    path = std::move(PathOf(node->first));
     width = node->second;
     const auto layer = layers.find(node->first);
     layerName = layer != layers.end() ? layer->second : AString();
@@ -244,17 +291,11 @@ bool AcadModel::ConvertLayerEntities(const char* layerName, ObjectWidthMap& widt
     }
     const AString recordedName(layerName ? layerName : "");
     const InsertTransformStack noTransforms;
+    LayerFilter filter(m_Drawing, *m_Layer, layerName);
     while (odtGetNextEntity(list, m_EntityHeader.get(), m_EntityData.get()))
     {
-        if (layerName)
-        {
-            // Byte for byte, case included; an entity without a layer record is on "0".
-            const char* entityLayer = "0";
-            if (odtGetLayerByHandle(m_Drawing, m_EntityHeader->layer, m_Layer.get()))
-                entityLayer = m_Layer->name ? m_Layer->name : "";
-            if (std::strcmp(entityLayer, layerName) != 0)
-                continue;
-        }
+        if (!filter.Takes(m_EntityHeader->layer))
+            continue;
         std::unique_ptr<geom::BaseGeom> object;
         double width = 0;
         ConvertEntity(*m_EntityHeader, *m_EntityData, list, widths, count, object, width,
@@ -344,8 +385,9 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
                     candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
                     !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
                     continue;
-                geom::Path piece(PathOf(key));
-                if (!JoinAtEnds(current, piece, t))
+                // A join that fails leaves the piece as it was; one that succeeds empties it,
+                // and its object is deleted below.
+                if (!JoinAtEnds(current, PathOf(key), t))
                     continue;
                 // Kept by their entries, which spares the maps' searches of a consumed map.
                 joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
@@ -369,7 +411,7 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
                 object = std::make_unique<geom::PolygonObject>(polygon);
         }
         if (!object)
-            object = std::make_unique<geom::PathObject>(emitted);
+            object = std::make_unique<geom::PathObject>(std::move(emitted));
         // In the place of the first path that went into it.
         const ConvertedObject key{consumed.begin()->first.m_Ordinal, object.release()};
         kept.emplace(key, w);

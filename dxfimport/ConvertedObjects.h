@@ -36,8 +36,9 @@ void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::it
                               ObjectLayerMap& layers);
 
 // A step of the joining: moves the working map's leading objects that are not paths into
-// `kept`; then its first path into `consumed`, with a copy of it, its width and its layer
-// name as the out values. False when no path is left.
+// `kept`; then its first path into `consumed`, with its vertices, its width and its layer
+// name as the out values. The vertices are moved out: an object in `consumed` is only ever
+// deleted. False when no path is left.
 bool TakeNextPath_G(ObjectWidthMap& working, ObjectWidthMap& kept, ObjectWidthMap& consumed,
                     const ObjectLayerMap& layers, geom::Path& path, double& width,
                     AString& layerName);

@@ -148,17 +148,30 @@ bool DXFToKestrum::EmitShapes(const ObjectWidthMap& widths, double unitFactor, g
 {
     layerBox = geom::Box();
     const geom::Point origin(0, 0);
+    std::vector<StyledVertex> vertices; // reused from path to path
+    // A layer's objects mostly share one layer name: its host layer is found once, since
+    // neither the mappings nor the host's layers change while shapes are added.
+    const AString* lastName = nullptr;
+    IDXFImportLayer* lastHostLayer = nullptr;
+    auto named = layerNames.begin();
     for (const auto& [converted, width] : widths)
     {
         const geom::BaseGeom* object = converted.m_Object;
-        const auto named = layerNames.find(converted);
-        AString layerName = named != layerNames.end() ? named->second : AString();
-        if (layerName.IsEmpty())
-            layerName = k_DefaultLayerName;
-        const LayerSelectionInfo* mapping = FindBySource(selection, layerName);
-        if (!mapping)
-            continue;
-        IDXFImportLayer* hostLayer = hostLayers->FindLayer(mapping->GetDest());
+        // Both maps hold the same objects in the same order: the entry is usually the next.
+        if (named == layerNames.end() || !(named->first == converted))
+            named = layerNames.find(converted);
+        const AString* entryName = named != layerNames.end() ? &named->second : nullptr;
+        const AString& layerName =
+            !entryName || entryName->IsEmpty() ? k_DefaultLayerName : *entryName;
+        if (!lastName || !(*lastName == layerName))
+        {
+            const LayerSelectionInfo* mapping = FindBySource(selection, layerName);
+            lastHostLayer = mapping ? hostLayers->FindLayer(mapping->GetDest()) : nullptr;
+            lastName = &layerName;
+        }
+        if (named != layerNames.end())
+            ++named;
+        IDXFImportLayer* hostLayer = lastHostLayer;
         if (!hostLayer)
             continue;
         switch (object->GetGeomType())
@@ -183,11 +196,10 @@ bool DXFToKestrum::EmitShapes(const ObjectWidthMap& widths, double unitFactor, g
         }
         case geom::k_PathGeomType:
         {
-            const geom::Path scaled =
-                static_cast<const geom::PathObject&>(*object).GetScaledAbout(origin, unitFactor);
-            layerBox |= scaled.GetBBox();
-            std::vector<StyledVertex> vertices;
-            scaled.GetVertices(vertices);
+            geom::Box box;
+            static_cast<const geom::PathObject&>(*object).GetScaledVerticesAbout(origin, unitFactor,
+                                                                                 vertices, box);
+            layerBox |= box;
             m_Target->AddPath(0.0, hostLayer, vertices, m_Command, AString());
             break;
         }

@@ -1,12 +1,16 @@
 #include "DesignJson.h"
 
+#include "JsonNumber.h"
+
 #include "dxfimport/LayerSelectionInfo.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace kestrum
 {
@@ -18,20 +22,24 @@ namespace
 class JsonOut
 {
 public:
-    explicit JsonOut(std::ostream& out) : m_Out(out) {}
+    explicit JsonOut(std::ostream& out) : m_Out(out), m_Text(k_FlushBytes + k_Slack) {}
     ~JsonOut() { Flush(); }
 
     JsonOut& Raw(std::string_view text)
     {
-        m_Text += text;
-        if (m_Text.size() >= k_FlushBytes)
+        if (text.size() > k_Slack)
+        {
             Flush();
-        return *this;
+            m_Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return *this;
+        }
+        std::memcpy(m_Text.data() + m_Used, text.data(), text.size());
+        return Advance(text.size());
     }
     JsonOut& Key(std::string_view key)
     {
-        m_Text += '"';
-        m_Text += key;
+        m_Text[m_Used] = '"';
+        Advance(1).Raw(key);
         return Raw("\":");
     }
     // A double always as a number with a point or an exponent; JSON has no infinities.
@@ -39,17 +47,21 @@ public:
     {
         if (!std::isfinite(value))
             return Raw("null");
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer - 2, value).ptr;
-        const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-        m_Text += text;
-        return Raw(text.find_first_of(".e") == std::string_view::npos ? ".0" : "");
+        // The most frequent value (widths, straight edges) without the general conversion.
+        if (value == 0 && !std::signbit(value))
+            return Raw("0.0");
+        char* const first = m_Text.data() + m_Used;
+        char* const end = WriteDouble_G(first, value);
+        const std::string_view text(first, static_cast<std::size_t>(end - first));
+        const bool plain = text.find_first_of(".e") == std::string_view::npos;
+        Advance(text.size());
+        return plain ? Raw(".0") : *this;
     }
     JsonOut& Integer(long long value)
     {
-        char buffer[24];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        return Raw(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+        char* const first = m_Text.data() + m_Used;
+        return Advance(static_cast<std::size_t>(
+            std::to_chars(first, first + k_NumberBytes, value).ptr - first));
     }
     JsonOut& Point(const geom::Point& p)
     {
@@ -59,15 +71,27 @@ public:
     JsonOut& String(const std::string& utf8) { return Raw(nlohmann::ordered_json(utf8).dump()); }
     void Flush()
     {
-        m_Out.write(m_Text.data(), static_cast<std::streamsize>(m_Text.size()));
-        m_Text.clear();
+        m_Out.write(m_Text.data(), static_cast<std::streamsize>(m_Used));
+        m_Used = 0;
     }
 
 private:
     static constexpr std::size_t k_FlushBytes = 1 << 20;
+    // Room past the flush mark for any one piece written in place: a number, a key, a literal.
+    static constexpr std::size_t k_Slack = 256;
+    static constexpr std::size_t k_NumberBytes = 32;
+
+    JsonOut& Advance(std::size_t bytes)
+    {
+        m_Used += bytes;
+        if (m_Used >= k_FlushBytes)
+            Flush();
+        return *this;
+    }
 
     std::ostream& m_Out;
-    std::string m_Text; // not yet written
+    std::vector<char> m_Text; // the first m_Used bytes not yet written
+    std::size_t m_Used = 0;
 };
 
 void Write(JsonOut& out, const PolygonShape& polygon)

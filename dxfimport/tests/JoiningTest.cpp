@@ -82,6 +82,37 @@ msp.add_circle((1, 1), 0.5, dxfattribs={'layer': 'Walls'})
     EXPECT_EQ(2u, layer.m_Layers.size()) << "the lines' entries went with them";
 }
 
+// Entities of several layers interleaved, two on a layer that only they name: each walk takes
+// its layer's entities in drawing order, whichever layers the walks before it took.
+TEST(LayerWalkTest, EachWalkTakesItsLayersEntitiesInOrder)
+{
+    if (!EzdxfDrawing::Available())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const EzdxfDrawing drawing(R"(
+doc.layers.add('Walls')
+doc.layers.add('Floor')
+for i, name in enumerate(('Walls', 'Floor', 'Ghost', 'Walls', '0', 'Ghost', 'Floor', 'Walls')):
+    msp.add_line((i, 0), (i, 1), dxfattribs={'layer': name})
+)");
+    ASSERT_TRUE(drawing.IsWritten());
+    AcadModel model(drawing.Path().c_str(), KS_KIT_DIR);
+    ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
+    const std::pair<const char*, std::vector<double>> walks[] = {
+        {"Walls", {0, 3, 7}}, {"Ghost", {2, 5}},    {"0", {4}},
+        {"Floor", {1, 6}},    {"Walls", {0, 3, 7}},
+    };
+    for (const auto& [name, starts] : walks)
+    {
+        ConvertedLayer layer;
+        ASSERT_TRUE(layer.Translate(model, name)) << name;
+        std::vector<double> got;
+        for (const geom::BaseGeom* object : layer.Objects())
+            got.push_back(AsPath(object)->front().mVertex.m_X);
+        EXPECT_EQ(starts, got) << name;
+        EXPECT_EQ(static_cast<int>(starts.size()), layer.m_Count) << name;
+    }
+}
+
 TEST(LayerWalkTest, NoDrawingHasNoModelSpace)
 {
     kstest::TempFolder noKit("dxf_walk");

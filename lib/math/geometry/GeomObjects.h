@@ -8,6 +8,8 @@
 #include "math/geometry/Polygon.h"
 #include "math/geometry/Segment.h"
 
+#include <utility>
+
 namespace geom
 {
 class ArcObject : public Arc, public BaseGeom
@@ -38,6 +40,7 @@ class PathObject : public Path, public BaseGeom
 public:
     PathObject() = default;
     explicit PathObject(const Path& path) : Path(path) {}
+    explicit PathObject(Path&& path) : Path(std::move(path)) {}
 
     int GetGeomType() const override { return k_PathGeomType; }
     // Walked afresh: the object's vertex list may have been edited as a list.

@@ -65,6 +65,28 @@ void DropRetrace(Path& keep, Path& drop, double sqr_dist_tolerance)
     }
 }
 
+// Heights, widths and fillet radii scale by the factor's magnitude.
+class VertexScaling
+{
+public:
+    VertexScaling(const Point& center, double factor)
+        : m_Scaling(center, factor), m_Size(std::fabs(factor))
+    {
+    }
+    void operator()(StyledVertex& vertex) const
+    {
+        vertex.mVertex = vertex.mVertex.GetScaledAbout(m_Scaling);
+        vertex.mChordHeight = vertex.mChordHeight * m_Size;
+        vertex.mEndWidth *= m_Size;
+        vertex.mStartWidth *= m_Size;
+        vertex.mFilletRadius *= m_Size;
+    }
+
+private:
+    ScalingAbout m_Scaling;
+    double m_Size;
+};
+
 template <typename MapVertex> Path GetMapped_T(const Path& path, MapVertex map_vertex)
 {
     Path ret;
@@ -240,17 +262,20 @@ Path Path::GetRotated(const Point& center, const Angle& angle) const
 
 Path Path::GetScaledAbout(const Point& center, double factor) const
 {
-    const ScalingAbout scaling(center, factor);
-    const double size = std::fabs(factor);
-    return GetMapped_T(*this,
-                       [&scaling, size](StyledVertex& vertex)
-                       {
-                           vertex.mVertex = vertex.mVertex.GetScaledAbout(scaling);
-                           vertex.mChordHeight = vertex.mChordHeight * size;
-                           vertex.mEndWidth *= size;
-                           vertex.mStartWidth *= size;
-                           vertex.mFilletRadius *= size;
-                       });
+    return GetMapped_T(*this, VertexScaling(center, factor));
+}
+
+void Path::GetScaledVerticesAbout(const Point& center, double factor,
+                                  std::vector<StyledVertex>& vertices, Box& box) const
+{
+    const VertexScaling scale(center, factor);
+    vertices.assign(begin(), end());
+    box = Box();
+    for (StyledVertex& vertex : vertices)
+    {
+        scale(vertex);
+        box |= GetVertexBox(vertex);
+    }
 }
 
 Path Path::GetMirrored(const Line& line) const

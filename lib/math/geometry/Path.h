@@ -84,6 +84,9 @@ public:
     // Heights, widths and fillet radii scale by |factor|: a negative factor is
     // a half turn, which keeps each arc's side.
     Path GetScaledAbout(const Point& center, double factor) const;
+    // The vertices and the box of GetScaledAbout, without building that path.
+    void GetScaledVerticesAbout(const Point& center, double factor,
+                                std::vector<StyledVertex>& vertices, Box& box) const;
     // Heights negated, so that each arc keeps its shape in the mirror image.
     Path GetMirrored(const Line& line) const;
 

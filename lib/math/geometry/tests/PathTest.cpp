@@ -455,6 +455,37 @@ TEST_F(PathTest, TransformsMapPositionsAndKeepStyles)
         EXPECT_EQ(r.got.ComputeBBox(), r.got.GetBBox()) << r.name;
     }
 }
+
+// The hand-over's form of a scaled path: the same vertices and box as the scaled path itself,
+// whatever the vector held before.
+TEST_F(PathTest, ScaledVerticesMatchTheScaledPath)
+{
+    const Path path = MakePath({V(1, 0, 0, 1, 1), V(3, 0, 0.5, 2, 3), V(3.3, 2.7, -0.25, 4, 0)});
+    std::vector<StyledVertex> vertices = {V(9, 9)};
+    for (const double factor : {2.0, -3.0, 0.001, 0.0})
+    {
+        const Path scaled = path.GetScaledAbout(Point(0.7, -1), factor);
+        Box box = Box::FromCorners(-1, -1, 1, 1);
+        path.GetScaledVerticesAbout(Point(0.7, -1), factor, vertices, box);
+        ASSERT_EQ(scaled.size(), vertices.size()) << factor;
+        auto v = vertices.begin();
+        for (const StyledVertex& expected : scaled)
+        {
+            EXPECT_EQ(expected.mVertex, v->mVertex) << factor;
+            EXPECT_EQ(expected.mChordHeight, v->mChordHeight) << factor;
+            EXPECT_EQ(expected.mStartWidth, v->mStartWidth) << factor;
+            EXPECT_EQ(expected.mEndWidth, v->mEndWidth) << factor;
+            EXPECT_EQ(expected.mFilletRadius, v->mFilletRadius) << factor;
+            ++v;
+        }
+        EXPECT_EQ(scaled.GetBBox(), box) << factor;
+    }
+    Box box = Box::FromCorners(0, 0, 1, 1);
+    Path().GetScaledVerticesAbout(Point(0, 0), 2, vertices, box);
+    EXPECT_TRUE(vertices.empty());
+    EXPECT_TRUE(box.IsEmpty());
+}
+
 TEST_F(PathTest, PolygonOfAClosedPathRunsCounterClockwise)
 {
     // The last vertex lies near the first; the last arc ends exactly at the first.

@@ -1,0 +1,13 @@
+// The design's JSON numbers: the text std::to_chars gives a double (the shortest that reads back
+// to the same value), by a quicker way for the values a drawing mostly holds.
+#pragma once
+
+namespace kestrum
+{
+// Room for any double's text.
+inline constexpr int k_DoubleTextBytes = 32;
+
+// Writes exactly what std::to_chars(first, first + k_DoubleTextBytes, value) writes and answers
+// the end. Finite values only.
+char* WriteDouble_G(char* first, double value);
+} // namespace kestrum
