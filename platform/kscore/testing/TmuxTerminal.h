@@ -33,7 +33,8 @@ public:
 
     // tmux key names, blank-separated.
     void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
-    std::string Screen() { return Output("tmux -L " + m_Socket + " capture-pane -p"); }
+    // Wrapped lines come joined, so a long line reads whole at any terminal width.
+    std::string Screen() { return Output("tmux -L " + m_Socket + " capture-pane -p -J"); }
 
     // Waits (a few seconds at most) until the screen shows the text, on the line that shows
     // `onLine` when that is given.
