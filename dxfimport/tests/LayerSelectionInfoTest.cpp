@@ -245,6 +245,18 @@ TEST(LayerSelectionInfoTest, ColorAndStylePickers)
         0x3F3F3F, 0x00007F, 0x007F00, 0x7F0000, 0x7F7F00, 0x7F007F, 0x007F7F, 0x0000FF,
         0x00FF00, 0xFF0000, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x00003F, 0x003F00, 0x3F0000,
         0x3F3F00, 0x3F003F, 0x003F3F, 0x7F7F7F, 0x3F3F3F, 0x00007F, 0x007F00};
+    // The counters live for the process and other tests of this program create layers too:
+    // first bring both back to where a fresh process starts (style counter 0, colour entry 0),
+    // by the values that tell where they stand.
+    bool styleAtZero = false;
+    for (int i = 0; i < 21 && !styleAtZero; ++i)
+        styleAtZero = GetNextLayerStyle_G(-1) == 20; // counter 20
+    ASSERT_TRUE(styleAtZero);
+    GetNextLayerStyle_G(-1); // counter 0
+    bool colorAtZero = false;
+    for (int i = 0; i < 20 && !colorAtZero; ++i)
+        colorAtZero = GetNextLayerColor_G(-1) == 0x7F7F7F; // entry 0
+    ASSERT_TRUE(colorAtZero);
     for (std::size_t i = 0; i < styles.size(); ++i)
     {
         EXPECT_EQ(styles[i], GetNextLayerStyle_G(-1)) << i;
