@@ -22,12 +22,12 @@
 namespace
 {
 
-// A file opened through KitOpenFile_G. It is read in large blocks, and the lines of a block
-// are found ahead in batches, a few wide compares for many lines. A short line is then made
-// ready as the 16 bytes the kit is to get (its text, its NUL, zeros), so that handing it over
-// costs one load and one store: no stream call per byte, and no wait for one line's end before
-// the next can start. The stream over it (fopencookie) reads from the same blocks, so the
-// kit's own reads and seeks and the hook's lines never disagree about the position.
+// A file opened through KitOpenFile_G. It is read in large blocks, and the line ends of a
+// block are found ahead in batches, a few wide compares and no branch per end for many lines,
+// so that handing a short line to the kit costs one wide load and one store: no stream call
+// per byte, and no wait for one line's end before the next can start. The stream over it
+// (fopencookie) reads from the same blocks, so the kit's own reads and seeks and the hook's
+// lines never disagree about the position.
 class KitFile
 {
 public:
@@ -40,15 +40,20 @@ public:
     KitFile(const KitFile&) = delete;
     KitFile& operator=(const KitFile&) = delete;
 
-    // The next line when it was found ahead as a short one and `length` has room for its 16
-    // bytes; otherwise false and nothing is taken.
+    // The next line when its end was found ahead, it is under 16 bytes with its end and
+    // `length` has room for 16 bytes: its text, the NUL and zeros in one store. Otherwise
+    // false and nothing is taken.
     [[gnu::always_inline]] bool TakeShortLine(char* buffer, int length)
     {
-        const FoundLine* next = m_Next;
-        if (length < 16 || next->m_Bytes[15] != k_Short)
+        const std::uint32_t* next = m_NextEnd;
+        if (length < 16 || next >= m_LastEnd)
             return false;
-        std::memcpy(buffer, next->m_Bytes, 16);
-        m_Next = next + 1;
+        const std::size_t start = m_Start;
+        const std::size_t size = *next + 1 - start;
+        if (size >= 16)
+            return false;
+        KeepFirst(reinterpret_cast<unsigned char*>(buffer), m_Block.get() + start, size);
+        TakeTo(next);
         return true;
     }
     // Any line or piece of one, as KitReadLine_G promises; null at the end.
@@ -58,35 +63,33 @@ public:
     bool Failed() const { return m_Failed; }
 
 private:
-    // A line found ahead. Short (under 16 bytes with its end, no NUL inside): the bytes to hand
-    // over, whose last one is then always 0. Otherwise that last byte says what it is: a line
-    // to copy from the block (m_End is one past its CR or LF), or the end of the found lines.
-    struct alignas(16) FoundLine
+    // The first `size` (under 16) of the 16 bytes at `from`, then zeros, to `to`.
+    static void KeepFirst(unsigned char* to, const unsigned char* from, std::size_t size);
+    // Takes the found line that ends at *end: the next one starts after it, or after the
+    // partner of a CR LF or LF CR, which is the next end found when it is the next byte.
+    void TakeTo(const std::uint32_t* end)
     {
-        unsigned char m_Bytes[16];
-    };
-    static constexpr unsigned char k_Short = 0;
-    static constexpr unsigned char k_Long = 1;
-    static constexpr unsigned char k_NoMore = 2;
-    static const FoundLine s_NoLines;
-
+        std::size_t after = *end + 1;
+        if (__builtin_expect(end[1] == after, 0))
+        {
+            const unsigned char* block = m_Block.get();
+            if (block[after] != block[*end] && (block[after] == '\n' || block[after] == '\r'))
+            {
+                ++after;
+                ++end;
+            }
+        }
+        m_Start = after;
+        m_NextEnd = end + 1;
+    }
     // Reads the next block; false at the end of the file or on a read error.
     bool Fill();
-    // Finds the next batch of whole lines from the read position; false when none is held.
+    // Finds the ends of the next batch of whole lines from the read position; false when
+    // none is held.
     bool FindLines();
-    // The found lines that the first `ends` line ends found end, from `start`, which becomes
-    // where the byte after them lies; the number of lines.
-    template <bool t_Nuls> std::size_t MakeLines(std::size_t ends, std::size_t& start);
     // Makes the read position that of the found lines not yet taken, and forgets them.
     void DropLines();
     std::size_t Held() const { return m_End - m_Position; }
-    std::size_t NextIndex() const { return static_cast<std::size_t>(m_Next - m_Found.get()); }
-    static std::uint32_t LongEnd(const FoundLine& line)
-    {
-        std::uint32_t end;
-        std::memcpy(&end, line.m_Bytes, sizeof end);
-        return end;
-    }
 
     static constexpr std::size_t k_BlockSize = std::size_t(1) << 17;
     static constexpr std::size_t k_Padding = 64; // wide loads may look this far past the end
@@ -96,24 +99,21 @@ private:
     // eight written for every mask.
     static constexpr std::size_t k_EndsRoom = k_LineBatch + 1 + 64 + 8;
 
-    const FoundLine* m_Next = &s_NoLines; // the next found line to take
+    // While line ends are found: the next to take, and one past the last that may be taken
+    // (the one after it tells a partner). Both null while none are.
+    const std::uint32_t* m_NextEnd = nullptr;
+    const std::uint32_t* m_LastEnd = nullptr;
+    std::size_t m_Start = 0; // where the next found line starts in the block
     int m_Fd;
-    std::unique_ptr<unsigned char[]> m_Block;  // made at the first read
-    std::unique_ptr<FoundLine[]> m_Found;      // made at the first line, k_LineBatch + 1
-    std::unique_ptr<std::uint32_t[]> m_Starts; // where each found line starts in the block
-    std::unique_ptr<std::uint32_t[]> m_Ends;   // where line ends lie, while lines are found
-    std::size_t m_Position = 0;   // read position in the block, while no lines are found
-    std::size_t m_End = 0;        // bytes held in the block
-    std::size_t m_LineCount = 0;  // lines found
-    std::size_t m_AfterLines = 0; // where the byte after the found lines lies
-    off64_t m_BlockOffset = 0;    // file offset of the block's first byte
-    bool m_Failed = false;        // a read failed: every later read fails too
-    bool m_OnlyPart = false;      // the block's rest holds no whole line
-    bool m_HasNul = false;        // the block holds a NUL byte somewhere
+    std::unique_ptr<unsigned char[]> m_Block; // made at the first read
+    std::unique_ptr<std::uint32_t[]> m_Ends;  // where line ends lie; made at the first line
+    std::size_t m_Position = 0;               // read position in the block, while no ends are found
+    std::size_t m_End = 0;                    // bytes held in the block
+    off64_t m_BlockOffset = 0;                // file offset of the block's first byte
+    bool m_Failed = false;                    // a read failed: every later read fails too
+    bool m_OnlyPart = false;                  // the block's rest holds no whole line
+    bool m_HasNul = false; // the block holds a NUL byte: its lines are read one by one
 };
-
-const KitFile::FoundLine KitFile::s_NoLines = {
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, KitFile::k_NoMore}};
 
 bool KitFile::Fill()
 {
@@ -170,16 +170,15 @@ inline std::uint64_t LineEndMask(const unsigned char* p)
 #endif
 }
 
-// The first `size` (under 16) of the 16 bytes at `from`, then zeros.
-inline void KeepFirst(unsigned char* to, const unsigned char* from, std::size_t size)
+inline void KitFile::KeepFirst(unsigned char* to, const unsigned char* from, std::size_t size)
 {
 #if defined(__SSE2__)
     alignas(16) static constexpr unsigned char k_Keep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                              0xFF, 0xFF, 0xFF, 0xFF};
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k_Keep + 16 - size));
-    _mm_store_si128(reinterpret_cast<__m128i*>(to),
-                    _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), keep));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), keep));
 #else
     std::memcpy(to, from, size);
     std::memset(to + size, 0, 16 - size);
@@ -195,56 +194,17 @@ inline std::size_t BitCount(std::uint64_t bits)
     return static_cast<std::size_t>((bits * 0x0101010101010101u) >> 56);
 }
 
-template <bool t_Nuls> std::size_t KitFile::MakeLines(std::size_t ends, std::size_t& start)
-{
-    const unsigned char* block = m_Block.get();
-    const std::uint32_t* at = m_Ends.get();
-    FoundLine* found = m_Found.get();
-    std::uint32_t* starts = m_Starts.get();
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < ends; ++i)
-    {
-        const std::size_t end = at[i];
-        const std::size_t size = end + 1 - start;
-        starts[count] = static_cast<std::uint32_t>(start);
-        if (size < 16 && !(t_Nuls && std::memchr(block + start, 0, size)))
-            KeepFirst(found[count].m_Bytes, block + start, size);
-        else
-        {
-            const auto after = static_cast<std::uint32_t>(end + 1);
-            std::memcpy(found[count].m_Bytes, &after, sizeof after);
-            found[count].m_Bytes[15] = k_Long;
-        }
-        ++count;
-        start = end + 1;
-        // A line end right after this one (the next end found, when it is one) is its partner
-        // when the two differ: CR LF or LF CR.
-        if (at[i + 1] == start && block[start] != block[end] &&
-            (block[start] == '\n' || block[start] == '\r'))
-        {
-            ++start;
-            ++i;
-        }
-    }
-    return count;
-}
-
 bool KitFile::FindLines()
 {
-    m_Next = &s_NoLines;
-    m_LineCount = 0;
-    if (m_End < m_Position + 2)
-        return false; // no line end with the byte after it
-    if (!m_Found)
+    m_NextEnd = nullptr;
+    m_LastEnd = nullptr;
+    if (m_HasNul || m_End < m_Position + 2)
+        return false; // lines one by one; or no line end with the byte after it
+    if (!m_Ends)
     {
-        m_Found.reset(new (std::nothrow) FoundLine[k_LineBatch + 1]);
-        m_Starts.reset(new (std::nothrow) std::uint32_t[k_LineBatch]);
         m_Ends.reset(new (std::nothrow) std::uint32_t[k_EndsRoom]());
-        if (!m_Found || !m_Starts || !m_Ends)
-        {
-            m_Found.reset();
+        if (!m_Ends)
             return false; // the lines come one at a time then
-        }
     }
     // First where the line ends lie, a whole 64-byte mask at a time with no branch per end
     // (how many ends a mask holds is anyone's guess): up to a batch and one more.
@@ -274,31 +234,28 @@ bool KitFile::FindLines()
         }
         endCount += count;
     }
-    // Then the lines they end. Each needs the end after it, to tell a partner: after a scan
-    // cut short the last end found is kept for that, and at the block's end the byte after a
-    // line's end must be held.
+    // Each line needs the end after it, to tell a partner: after a scan cut short the last
+    // end found is kept for that, and at the block's end the byte after a line's end must be
+    // held.
     std::size_t usable = endCount;
     while (chunk >= m_End && usable > 0 && ends[usable - 1] + 1 >= m_End)
         --usable;
     usable = std::min(usable, k_LineBatch);
-    std::size_t start = m_Position;
-    const std::size_t count =
-        m_HasNul ? MakeLines<true>(usable, start) : MakeLines<false>(usable, start);
-    m_Found[count] = s_NoLines;
-    m_LineCount = count;
-    m_AfterLines = start;
-    m_Next = m_Found.get();
-    return count != 0;
+    if (usable == 0)
+        return false;
+    m_Start = m_Position;
+    m_NextEnd = ends;
+    m_LastEnd = ends + usable;
+    return true;
 }
 
 void KitFile::DropLines()
 {
-    if (m_Next == &s_NoLines)
+    if (!m_LastEnd)
         return;
-    const std::size_t line = NextIndex();
-    m_Position = line < m_LineCount ? m_Starts[line] : m_AfterLines;
-    m_Next = &s_NoLines;
-    m_LineCount = 0;
+    m_Position = m_Start;
+    m_NextEnd = nullptr;
+    m_LastEnd = nullptr;
 }
 
 char* KitFile::ReadLine(char* buffer, int length)
@@ -307,27 +264,27 @@ char* KitFile::ReadLine(char* buffer, int length)
     {
         if (TakeShortLine(buffer, length))
             return buffer;
-        const FoundLine& next = *m_Next;
-        if (next.m_Bytes[15] == k_Long && length >= 2)
+        if (m_NextEnd < m_LastEnd && length >= 2)
         {
-            std::uint32_t& start = m_Starts[NextIndex()];
-            const std::size_t size = LongEnd(next) - start;
+            // A longer line, or a room under 16 bytes.
+            const std::size_t size = *m_NextEnd + 1 - m_Start;
+            const unsigned char* from = m_Block.get() + m_Start;
             if (size < static_cast<std::size_t>(length))
             {
-                std::memcpy(buffer, m_Block.get() + start, size);
+                std::memcpy(buffer, from, size);
                 buffer[size] = '\0';
-                ++m_Next;
+                TakeTo(m_NextEnd);
                 return buffer;
             }
             // Longer than the room: a piece now, the rest with the next calls.
             const auto piece = static_cast<std::size_t>(length) - 1;
-            std::memcpy(buffer, m_Block.get() + start, piece);
+            std::memcpy(buffer, from, piece);
             buffer[piece] = '\0';
-            start += static_cast<std::uint32_t>(piece);
+            m_Start += piece;
             return buffer;
         }
-        if (next.m_Bytes[15] != k_NoMore)
-            break; // a room too small for the found line: it is read as any other below
+        if (m_NextEnd < m_LastEnd)
+            break; // room for the NUL only: below
         DropLines();
         if (m_OnlyPart || !m_Block || !FindLines())
         {

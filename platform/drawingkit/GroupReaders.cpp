@@ -216,7 +216,7 @@ void ByteWindow::FillFromLines()
             // line end, the NUL after it ends the text.
             const unsigned end = static_cast<unsigned>(__builtin_ctz((nuls & ~1u) | 0x8000u)) - 1;
             const unsigned char lineEnd = line[end];
-            if (lineEnd != '\n' && lineEnd != '\r')
+            if (__builtin_expect(lineEnd != '\n' && lineEnd != '\r', 0))
             {
                 // A longer line, a NUL inside, or a piece: measured from the room as the hook
                 // left it.
