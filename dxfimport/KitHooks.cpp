@@ -22,22 +22,40 @@
 namespace
 {
 
-// A file opened through KitOpenFile_G. It is read in large blocks, and the lines of a block
-// are found ahead in batches, a few wide compares for many lines, so that handing one line to
-// the kit costs one short copy: no stream call per byte, and no wait for one line's end before
-// the next can start. The stream over it (fopencookie) reads from the same blocks, so the
-// kit's own reads and seeks and the hook's lines never disagree about the position.
+// A file opened through KitOpenFile_G. It is read in large blocks, and the line ends of a
+// block are found ahead in batches, a few wide compares and no branch per end for many lines,
+// so that handing a short line to the kit costs one wide load and one store: no stream call
+// per byte, and no wait for one line's end before the next can start. The stream over it
+// (fopencookie) reads from the same blocks, so the kit's own reads and seeks and the hook's
+// lines never disagree about the position.
 class KitFile
 {
 public:
     explicit KitFile(int fd) : m_Fd(fd) {}
-    ~KitFile() { ::close(m_Fd); }
+    ~KitFile()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
     KitFile(const KitFile&) = delete;
     KitFile& operator=(const KitFile&) = delete;
 
-    // The next line when it is found whole with its end and fits `length` with its NUL;
-    // otherwise false and nothing is taken.
-    [[gnu::always_inline]] bool TakeLine(char* buffer, int length);
+    // The next line when its end was found ahead, it is under 16 bytes with its end and
+    // `length` has room for 16 bytes: its text, the NUL and zeros in one store. Otherwise
+    // false and nothing is taken.
+    [[gnu::always_inline]] bool TakeShortLine(char* buffer, int length)
+    {
+        const std::uint32_t* next = m_NextEnd;
+        if (length < 16 || next >= m_LastEnd)
+            return false;
+        const std::size_t start = m_Start;
+        const std::size_t size = *next + 1 - start;
+        if (size >= 16)
+            return false;
+        KeepFirst(reinterpret_cast<unsigned char*>(buffer), m_Block.get() + start, size);
+        TakeTo(next);
+        return true;
+    }
     // Any line or piece of one, as KitReadLine_G promises; null at the end.
     char* ReadLine(char* buffer, int length);
     ssize_t Read(char* out, std::size_t count);
@@ -45,36 +63,56 @@ public:
     bool Failed() const { return m_Failed; }
 
 private:
-    // Where a line lies in the block: from m_Start to one past its CR or LF.
-    struct LineSpan
+    // The first `size` (under 16) of the 16 bytes at `from`, then zeros, to `to`.
+    static void KeepFirst(unsigned char* to, const unsigned char* from, std::size_t size);
+    // Takes the found line that ends at *end: the next one starts after it, or after the
+    // partner of a CR LF or LF CR, which is the next end found when it is the next byte.
+    void TakeTo(const std::uint32_t* end)
     {
-        std::uint32_t m_Start;
-        std::uint32_t m_End;
-    };
-
+        std::size_t after = *end + 1;
+        if (__builtin_expect(end[1] == after, 0))
+        {
+            const unsigned char* block = m_Block.get();
+            if (block[after] != block[*end] && (block[after] == '\n' || block[after] == '\r'))
+            {
+                ++after;
+                ++end;
+            }
+        }
+        m_Start = after;
+        m_NextEnd = end + 1;
+    }
     // Reads the next block; false at the end of the file or on a read error.
     bool Fill();
-    // Finds the next batch of whole lines from the read position; false when none is held.
+    // Finds the ends of the next batch of whole lines from the read position; false when
+    // none is held.
     bool FindLines();
     // Makes the read position that of the found lines not yet taken, and forgets them.
     void DropLines();
     std::size_t Held() const { return m_End - m_Position; }
 
     static constexpr std::size_t k_BlockSize = std::size_t(1) << 17;
-    static constexpr std::size_t k_Padding = 16; // wide loads may look this far past the end
-    static constexpr std::size_t k_LineBatch = 2048;
+    static constexpr std::size_t k_Padding = 64; // wide loads may look this far past the end
+    static constexpr std::uint64_t k_TopBit = std::uint64_t(1) << 63;
+    static constexpr std::size_t k_LineBatch = 1024;
+    // Line ends found ahead: a batch, one more, a mask's worth past that, and room for the
+    // eight written for every mask.
+    static constexpr std::size_t k_EndsRoom = k_LineBatch + 1 + 64 + 8;
 
+    // While line ends are found: the next to take, and one past the last that may be taken
+    // (the one after it tells a partner). Both null while none are.
+    const std::uint32_t* m_NextEnd = nullptr;
+    const std::uint32_t* m_LastEnd = nullptr;
+    std::size_t m_Start = 0; // where the next found line starts in the block
     int m_Fd;
     std::unique_ptr<unsigned char[]> m_Block; // made at the first read
-    std::unique_ptr<LineSpan[]> m_Lines;      // made at the first line
-    std::size_t m_Position = 0;   // read position in the block, while no lines are found
-    std::size_t m_End = 0;        // bytes held in the block
-    std::size_t m_Line = 0;       // the next found line to take
-    std::size_t m_LineCount = 0;  // lines found; none means m_Position holds
-    std::size_t m_AfterLines = 0; // where the byte after the found lines lies
-    off64_t m_BlockOffset = 0;    // file offset of the block's first byte
-    bool m_Failed = false;        // a read failed: every later read fails too
-    bool m_OnlyPart = false;      // the block's rest holds no whole line
+    std::unique_ptr<std::uint32_t[]> m_Ends;  // where line ends lie; made at the first line
+    std::size_t m_Position = 0;               // read position in the block, while no ends are found
+    std::size_t m_End = 0;                    // bytes held in the block
+    off64_t m_BlockOffset = 0;                // file offset of the block's first byte
+    bool m_Failed = false;                    // a read failed: every later read fails too
+    bool m_OnlyPart = false;                  // the block's rest holds no whole line
+    bool m_HasNul = false; // the block holds a NUL byte: its lines are read one by one
 };
 
 bool KitFile::Fill()
@@ -105,130 +143,155 @@ bool KitFile::Fill()
         return false;
     }
     m_End = static_cast<std::size_t>(got);
+    m_HasNul = std::memchr(m_Block.get(), 0, m_End) != nullptr;
     return got > 0;
 }
 
-// Bit i set when byte i of the 16 at p is a CR or an LF.
-inline unsigned LineEndMask(const unsigned char* p)
+// Bit i set when byte i of the 64 at p is a CR or an LF.
+inline std::uint64_t LineEndMask(const unsigned char* p)
 {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    std::uint64_t mask = 0;
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        mask |= static_cast<std::uint64_t>(ends) << (16 * i);
+    }
+    return mask;
 #else
-    unsigned mask = 0;
-    for (unsigned i = 0; i < 16; ++i)
-        mask |= (p[i] == '\n' || p[i] == '\r') ? 1u << i : 0u;
+    std::uint64_t mask = 0;
+    for (unsigned i = 0; i < 64; ++i)
+        mask |= (p[i] == '\n' || p[i] == '\r') ? std::uint64_t(1) << i : 0u;
     return mask;
 #endif
 }
 
+inline void KitFile::KeepFirst(unsigned char* to, const unsigned char* from, std::size_t size)
+{
+#if defined(__SSE2__)
+    alignas(16) static constexpr unsigned char k_Keep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                             0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k_Keep + 16 - size));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), keep));
+#else
+    std::memcpy(to, from, size);
+    std::memset(to + size, 0, 16 - size);
+#endif
+}
+
+// How many bits are set (no instruction for it is taken for granted).
+inline std::size_t BitCount(std::uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((bits * 0x0101010101010101u) >> 56);
+}
+
 bool KitFile::FindLines()
 {
-    m_Line = 0;
-    m_LineCount = 0;
-    if (!m_Lines)
+    m_NextEnd = nullptr;
+    m_LastEnd = nullptr;
+    if (m_HasNul || m_End < m_Position + 2)
+        return false; // lines one by one; or no line end with the byte after it
+    if (!m_Ends)
     {
-        m_Lines.reset(new (std::nothrow) LineSpan[k_LineBatch]);
-        if (!m_Lines)
+        m_Ends.reset(new (std::nothrow) std::uint32_t[k_EndsRoom]());
+        if (!m_Ends)
             return false; // the lines come one at a time then
     }
+    // First where the line ends lie, a whole 64-byte mask at a time with no branch per end
+    // (how many ends a mask holds is anyone's guess): up to a batch and one more.
     const unsigned char* block = m_Block.get();
-    std::size_t start = m_Position;
-    for (std::size_t chunk = m_Position; chunk < m_End && m_LineCount < k_LineBatch; chunk += 16)
+    std::uint32_t* ends = m_Ends.get();
+    std::size_t endCount = 0;
+    std::size_t chunk = m_Position;
+    for (; chunk < m_End && endCount <= k_LineBatch; chunk += 64)
     {
-        unsigned ends = LineEndMask(block + chunk);
-        if (chunk + 16 > m_End)
-            ends &= (1u << (m_End - chunk)) - 1;
-        while (ends != 0 && m_LineCount < k_LineBatch)
+        std::uint64_t mask = LineEndMask(block + chunk);
+        if (m_End - chunk < 64)
+            mask &= (std::uint64_t(1) << (m_End - chunk)) - 1;
+        const std::size_t count = BitCount(mask);
+        std::uint32_t* out = ends + endCount;
+        const auto base = static_cast<std::uint32_t>(chunk);
+        // Past the mask's ends these write what the next ones overwrite or nobody trusts.
+#pragma GCC unroll 8
+        for (std::size_t i = 0; i < 8; ++i)
         {
-            const std::size_t end = chunk + static_cast<std::size_t>(__builtin_ctz(ends));
-            ends &= ends - 1;
-            if (end < start)
-                continue; // a partner eaten with the line before
-            // The byte after the end must be held to tell whether it is the end's partner.
-            if (end + 1 >= m_End)
-            {
-                chunk = m_End;
-                break;
-            }
-            m_Lines[m_LineCount++] = {static_cast<std::uint32_t>(start),
-                                      static_cast<std::uint32_t>(end + 1)};
-            start = end + 1;
-            const unsigned char next = block[start];
-            if (next != block[end] && (next == '\n' || next == '\r'))
-                ++start; // the partner of CR LF or LF CR
+            out[i] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask | k_TopBit));
+            mask &= mask - 1;
         }
+        for (std::size_t i = 8; i < count; ++i)
+        {
+            out[i] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask));
+            mask &= mask - 1;
+        }
+        endCount += count;
     }
-    m_AfterLines = start;
-    return m_LineCount != 0;
+    // Each line needs the end after it, to tell a partner: after a scan cut short the last
+    // end found is kept for that, and at the block's end the byte after a line's end must be
+    // held.
+    std::size_t usable = endCount;
+    while (chunk >= m_End && usable > 0 && ends[usable - 1] + 1 >= m_End)
+        --usable;
+    usable = std::min(usable, k_LineBatch);
+    if (usable == 0)
+        return false;
+    m_Start = m_Position;
+    m_NextEnd = ends;
+    m_LastEnd = ends + usable;
+    return true;
 }
 
 void KitFile::DropLines()
 {
-    if (m_LineCount == 0)
+    if (!m_LastEnd)
         return;
-    m_Position = m_Line < m_LineCount ? m_Lines[m_Line].m_Start : m_AfterLines;
-    m_Line = 0;
-    m_LineCount = 0;
-}
-
-inline bool KitFile::TakeLine(char* buffer, int length)
-{
-    if (m_Line == m_LineCount)
-    {
-        DropLines();
-        if (m_OnlyPart || !m_Block || !FindLines())
-        {
-            m_OnlyPart = m_Block != nullptr; // until the next block: the rest holds no whole line
-            return false;
-        }
-    }
-    LineSpan& line = m_Lines[m_Line];
-    const std::size_t size = line.m_End - line.m_Start;
-    if (size >= static_cast<std::size_t>(length))
-    {
-        if (length < 2)
-            return false;
-        // Longer than the room: a piece now, the rest with the next calls.
-        const auto piece = static_cast<std::size_t>(length) - 1;
-        std::memcpy(buffer, m_Block.get() + line.m_Start, piece);
-        buffer[piece] = '\0';
-        line.m_Start += static_cast<std::uint32_t>(piece);
-        return true;
-    }
-    const unsigned char* from = m_Block.get() + line.m_Start;
-#if defined(__SSE2__)
-    if (size < 16 && length >= 16)
-    {
-        // The text, its NUL and zeros after it in one store, which the kit's read of them can
-        // take whole from the store. Only for a line without a NUL inside: the NUL that ends it
-        // is then the first, whatever follows.
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const auto nuls =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        if ((nuls & ((1u << size) - 1)) == 0)
-        {
-            const __m128i index =
-                _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m128i text =
-                _mm_and_si128(bytes, _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(size))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer), text);
-            ++m_Line;
-            return true;
-        }
-    }
-#endif
-    std::memcpy(buffer, from, size);
-    buffer[size] = '\0';
-    ++m_Line;
-    return true;
+    m_Position = m_Start;
+    m_NextEnd = nullptr;
+    m_LastEnd = nullptr;
 }
 
 char* KitFile::ReadLine(char* buffer, int length)
 {
-    if (TakeLine(buffer, length))
-        return buffer;
+    for (;;)
+    {
+        if (TakeShortLine(buffer, length))
+            return buffer;
+        if (m_NextEnd < m_LastEnd && length >= 2)
+        {
+            // A longer line, or a room under 16 bytes.
+            const std::size_t size = *m_NextEnd + 1 - m_Start;
+            const unsigned char* from = m_Block.get() + m_Start;
+            if (size < static_cast<std::size_t>(length))
+            {
+                std::memcpy(buffer, from, size);
+                buffer[size] = '\0';
+                TakeTo(m_NextEnd);
+                return buffer;
+            }
+            // Longer than the room: a piece now, the rest with the next calls.
+            const auto piece = static_cast<std::size_t>(length) - 1;
+            std::memcpy(buffer, from, piece);
+            buffer[piece] = '\0';
+            m_Start += piece;
+            return buffer;
+        }
+        if (m_NextEnd < m_LastEnd)
+            break; // room for the NUL only: below
+        DropLines();
+        if (m_OnlyPart || !m_Block || !FindLines())
+        {
+            m_OnlyPart = m_Block != nullptr; // until the next block: the rest holds no whole line
+            break;
+        }
+    }
     DropLines();
     if (length == 1)
     {
@@ -308,8 +371,11 @@ int KitFile::Seek(off64_t* offset, int whence)
 // last (asked again for every line).
 std::mutex s_OpenLock;
 std::vector<std::pair<std::FILE*, KitFile*>> s_Open;
+// With no stream served yet, a file that holds no lines stands in for the last one, so that the
+// read-line hook's first test needs no other.
+KitFile s_NoFile(-1);
 std::FILE* s_LastStream = nullptr;
-KitFile* s_LastFile = nullptr;
+KitFile* s_LastFile = &s_NoFile;
 
 KitFile* FindKitFile(std::FILE* stream)
 {
@@ -347,7 +413,7 @@ int CloseCookie(void* cookie)
         if (s_LastFile == file)
         {
             s_LastStream = nullptr;
-            s_LastFile = nullptr;
+            s_LastFile = &s_NoFile;
         }
     }
     delete file;
@@ -376,8 +442,7 @@ namespace
 char* KitReadLine_G(char* buffer, int length, std::FILE* file)
 {
     // Most calls: a short line of the file the last call read.
-    if (file && file == s_LastStream && buffer && length > 0 &&
-        s_LastFile->TakeLine(buffer, length))
+    if (file == s_LastStream && buffer && s_LastFile->TakeShortLine(buffer, length))
         return buffer;
     return ReadLineSlow(buffer, length, file);
 }

@@ -110,75 +110,84 @@ TEST(KitHooksTest, ReadLineKeepsTheEndAndEatsItsPartner)
     }
 }
 
-// Lines of every ending and length, NUL bytes inside them, line ends and their partners on
-// both sides of the hook's block boundaries: the same lines whichever way the file is read,
-// and the same as the kit's own line hook gives.
+// Lines of every ending and length, line ends and their partners on both sides of the hook's
+// block boundaries, with and without NUL bytes inside lines: the same lines whichever way the
+// file is read, and the same as the kit's own line hook gives.
 TEST(KitHooksTest, ReadLineAgreesOverBlockBoundaries)
 {
-    std::string text;
-    unsigned seed = 12345;
-    const char* const ends[] = {"\n", "\r\n", "\r", "\n\r", "\r\r", "\n\n"};
-    while (text.size() < 300000)
+    for (const bool nuls : {true, false})
     {
-        seed = seed * 1103515245u + 12345u;
-        const std::size_t size = (seed >> 8) % 23 == 0 ? (seed >> 12) % 5000 : (seed >> 12) % 14;
-        for (std::size_t i = 0; i < size; ++i)
-            text += static_cast<char>((seed >> 5) % 97 == 0 ? '\0' : 'a' + (i + seed) % 26);
-        text += ends[(seed >> 16) % 6];
-    }
-    text += "last line without an end";
-    const std::string path = WriteFile("mixed.txt", text);
-    for (int length : {4096, 17, 2})
-    {
-        std::FILE* reference = std::fopen(path.c_str(), "rb");
-        const std::vector<std::string> expected =
-            ReadTexts(odtGetDefaultHooks()->readLine, reference, length);
-        std::fclose(reference);
-        EXPECT_EQ(expected, ReadLines(text, length, Opened::k_ByTheHook)) << length;
-        EXPECT_EQ(expected, ReadLines(text, length, Opened::k_Elsewhere)) << length;
+        std::string text;
+        unsigned seed = 12345;
+        const char* const ends[] = {"\n", "\r\n", "\r", "\n\r", "\r\r", "\n\n"};
+        while (text.size() < 300000)
+        {
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t size =
+                (seed >> 8) % 23 == 0 ? (seed >> 12) % 5000 : (seed >> 12) % 14;
+            for (std::size_t i = 0; i < size; ++i)
+                text +=
+                    static_cast<char>(nuls && (seed >> 5) % 97 == 0 ? '\0' : 'a' + (i + seed) % 26);
+            text += ends[(seed >> 16) % 6];
+        }
+        text += "last line without an end";
+        const std::string path = WriteFile("mixed.txt", text);
+        for (int length : {4096, 17, 2})
+        {
+            std::FILE* reference = std::fopen(path.c_str(), "rb");
+            const std::vector<std::string> expected =
+                ReadTexts(odtGetDefaultHooks()->readLine, reference, length);
+            std::fclose(reference);
+            EXPECT_EQ(expected, ReadLines(text, length, Opened::k_ByTheHook)) << length << nuls;
+            EXPECT_EQ(expected, ReadLines(text, length, Opened::k_Elsewhere)) << length << nuls;
+        }
     }
 }
 
 // What the kit makes of a drawing read through these hooks is what it makes of it on its own:
-// NUL bytes inside lines, every line ending, a last line without an end.
+// every line ending, a last line without an end, NUL bytes inside lines or none.
 TEST(KitHooksTest, KitReadsTheSameThroughThePluginsHooks)
 {
     using namespace std::string_literals;
-    std::string circles;
-    for (int i = 0; i < 20000; ++i)
-        circles += "  0\r\nCIRCLE\r\n  8\r\nL\0"s + std::to_string(i % 7) + "\n 10\n" +
-                   std::to_string(i) + ".5\r 20\n\r-1\n\r 40\n" + std::to_string(i % 90 + 1) + "\n";
-    const std::string text =
-        "999\nNUL \0 inside\n  0\nSECTION\n  2\nENTITIES\n"s + circles + "  0\nENDSEC\n  0\nEOF";
-    const std::string path = WriteFile("drawing.dxf", text);
-    std::vector<std::vector<double>> seen[2];
-    for (int installed = 0; installed < 2; ++installed)
+    for (const std::string& nul : {"\0"s, ""s})
     {
-        if (installed)
-            InstallKitHooks_G();
-        else
-            odtSetHooks(nullptr);
-        ASSERT_EQ(1, odtInitialize(KS_KIT_DIR "/adinit.dat"));
-        odtInitDxfReader();
-        OdtDrawing* drawing = odtLoadDrawing(path.c_str(), 1, 1);
-        ASSERT_NE(nullptr, drawing) << odtGetErrorText(odtGetLastError());
-        OdtHandle model = 0;
-        ASSERT_EQ(1, odtGetSpaceBlockHandle(drawing, &model, ODT_MODEL_SPACE));
-        OdtEntityList* list = odtGetBlockEntityList(drawing, model);
-        ASSERT_EQ(1, odtRewindEntities(list));
-        OdtEntityHeader header;
-        OdtEntityData data;
-        while (odtGetNextEntity(list, &header, &data))
-            seen[installed].push_back({data.circle.pt0[0], data.circle.pt0[1], data.circle.radius});
-        odtFreeDrawing(drawing);
+        std::string circles;
+        for (int i = 0; i < 20000; ++i)
+            circles += "  0\r\nCIRCLE\r\n  8\r\nL"s + nul + std::to_string(i % 7) + "\n 10\n" +
+                       std::to_string(i) + ".5\r 20\n\r-1\n\r 40\n" + std::to_string(i % 90 + 1) +
+                       "\n";
+        const std::string text = "999\nNUL "s + nul + " inside\n  0\nSECTION\n  2\nENTITIES\n" +
+                                 circles + "  0\nENDSEC\n  0\nEOF";
+        const std::string path = WriteFile("drawing.dxf", text);
+        std::vector<std::vector<double>> seen[2];
+        for (int installed = 0; installed < 2; ++installed)
+        {
+            if (installed)
+                InstallKitHooks_G();
+            else
+                odtSetHooks(nullptr);
+            ASSERT_EQ(1, odtInitialize(KS_KIT_DIR "/adinit.dat"));
+            odtInitDxfReader();
+            OdtDrawing* drawing = odtLoadDrawing(path.c_str(), 1, 1);
+            ASSERT_NE(nullptr, drawing) << odtGetErrorText(odtGetLastError());
+            OdtHandle model = 0;
+            ASSERT_EQ(1, odtGetSpaceBlockHandle(drawing, &model, ODT_MODEL_SPACE));
+            OdtEntityList* list = odtGetBlockEntityList(drawing, model);
+            ASSERT_EQ(1, odtRewindEntities(list));
+            OdtEntityHeader header;
+            OdtEntityData data;
+            while (odtGetNextEntity(list, &header, &data))
+                seen[installed].push_back(
+                    {data.circle.pt0[0], data.circle.pt0[1], data.circle.radius});
+            odtFreeDrawing(drawing);
+        }
+        odtSetHooks(nullptr);
+        ASSERT_EQ(20000u, seen[0].size()) << nul.size();
+        EXPECT_EQ((std::vector<double>{19999.5, -1, 20}), seen[0].back());
+        EXPECT_EQ(seen[0], seen[1]) << nul.size();
     }
-    odtSetHooks(nullptr);
-    ASSERT_EQ(20000u, seen[0].size());
-    EXPECT_EQ((std::vector<double>{19999.5, -1, 20}), seen[0].back());
-    EXPECT_EQ(seen[0], seen[1]);
 }
 
-// The kit also reads, seeks and asks the length of a file the hook reads lines from.
 TEST(KitHooksTest, StreamReadsContinueWhereTheLinesStopped)
 {
     std::string text;

@@ -188,60 +188,88 @@ void ByteWindow::FillFromLines()
         std::memset(m_LineRoom.get(), k_Unwritten, k_LineRoom + k_Padding);
     }
     unsigned char* const line = m_LineRoom.get();
+    const OdtReadLineHook readLine = m_ReadLine;
+    FILE* const file = m_File;
+#if defined(__SSE2__)
+    // Most lines, while the window has a whole room left: at most 15 bytes with the line end,
+    // so that the text and the NUL after it are in the 16 bytes at hand. They go on in one
+    // store; the position is kept here, not in the object, which the call could change.
+    if (m_Capacity - m_Valid >= k_LineRoom)
+    {
+        unsigned char* const first = m_Buffer + m_Valid;
+        unsigned char* at = first;
+        unsigned char* const last = m_Buffer + m_Capacity - k_LineRoom;
+        const __m128i unwritten = _mm_set1_epi8(static_cast<char>(k_Unwritten));
+        bool more = true;
+        while (at <= last)
+        {
+            if (!readLine(reinterpret_cast<char*>(line), static_cast<int>(k_LineRoom), file))
+            {
+                more = false;
+                break;
+            }
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+            const auto nuls = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+            // The byte before the first NUL after the first byte (or the fifteenth, when none
+            // is there). A line holds no line end before its last byte, so when that byte is a
+            // line end, the NUL after it ends the text.
+            const unsigned end = static_cast<unsigned>(__builtin_ctz((nuls & ~1u) | 0x8000u)) - 1;
+            const unsigned char lineEnd = line[end];
+            if (__builtin_expect(lineEnd != '\n' && lineEnd != '\r', 0))
+            {
+                // A longer line, a NUL inside, or a piece: measured from the room as the hook
+                // left it.
+                m_Valid = static_cast<std::size_t>(at - m_Buffer);
+                if (!TakeHookText(line, k_LineRoom))
+                    return;
+                at = m_Buffer + m_Valid;
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+            // A lone CR becomes an LF: the partner the hook ate is gone, so CR then an empty
+            // line must not read as one CR LF.
+            if (lineEnd == '\r')
+                at[end] = '\n';
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line), unwritten);
+            at += end + 1;
+        }
+        m_Valid = static_cast<std::size_t>(at - m_Buffer);
+        // The few lines that would fit the rest of the window wait for the next refill, which
+        // moves the held bytes to the front first: rooms smaller than a whole one are slower.
+        if (!more || at != first)
+            return;
+    }
+#endif
     while (!m_ReadError && m_Capacity - m_Valid >= 2)
     {
         const std::size_t room = std::min(m_Capacity - m_Valid, k_LineRoom);
-        if (!m_ReadLine(reinterpret_cast<char*>(line), static_cast<int>(room), m_File))
+        if (!readLine(reinterpret_cast<char*>(line), static_cast<int>(room), file))
             return;
-#if defined(__SSE2__)
-        if (room >= 16 && m_Capacity - m_Valid >= 16)
-        {
-            // Most lines: shorter than 15 bytes, so that the line, its end and the NUL after it
-            // are in the 16 bytes at hand. They go on in one store, without reading back what
-            // was just stored (which would wait until the store reached the cache).
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-            const __m128i crs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
-            const auto ends = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), crs)));
-            const auto nuls = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-            const unsigned hits = ends | nuls;
-            const unsigned first = hits & (0u - hits);
-            if ((ends & first) != 0 && (nuls & (first << 1)) != 0)
-            {
-                // A lone CR becomes an LF: the partner the hook ate is gone, so CR then an
-                // empty line must not read as one CR LF.
-                const __m128i endByte = _mm_and_si128(
-                    crs, _mm_cmpeq_epi8(
-                             _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                             _mm_set1_epi8(static_cast<char>(__builtin_ctz(first)))));
-                _mm_storeu_si128(
-                    reinterpret_cast<__m128i*>(m_Buffer + m_Valid),
-                    _mm_xor_si128(bytes, _mm_and_si128(endByte, _mm_set1_epi8('\r' ^ '\n'))));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(line),
-                                 _mm_set1_epi8(static_cast<char>(k_Unwritten)));
-                m_Valid += static_cast<std::size_t>(__builtin_ctz(first)) + 1;
-                continue;
-            }
-        }
-#endif
-        const std::ptrdiff_t count = HookTextLength(line, room);
-        if (count < 0)
-        {
-            m_ReadError = true; // a hook that does not end its text cannot be read on
+        if (!TakeHookText(line, room))
             return;
-        }
-        if (count == 0)
-            return; // nothing more: the end, whatever the hook thinks
-        const auto length = static_cast<std::size_t>(count);
-        unsigned char* at = m_Buffer + m_Valid;
-        std::memcpy(at, line, length);
-        // A hook may fill the rest of 16 bytes after a short line's NUL.
-        std::memset(line, k_Unwritten, std::max<std::size_t>(length + 1, 16));
-        if (at[length - 1] == '\r')
-            at[length - 1] = '\n';
-        m_Valid += length;
     }
+}
+
+bool ByteWindow::TakeHookText(unsigned char* line, std::size_t room)
+{
+    const std::ptrdiff_t count = HookTextLength(line, room);
+    if (count < 0)
+    {
+        m_ReadError = true; // a hook that does not end its text cannot be read on
+        return false;
+    }
+    if (count == 0)
+        return false; // nothing more: the end, whatever the hook thinks
+    const auto length = static_cast<std::size_t>(count);
+    unsigned char* at = m_Buffer + m_Valid;
+    std::memcpy(at, line, length);
+    // A hook may fill the rest of 16 bytes after a short line's NUL.
+    std::memset(line, k_Unwritten, std::max<std::size_t>(length + 1, 16));
+    if (at[length - 1] == '\r')
+        at[length - 1] = '\n';
+    m_Valid += length;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -221,6 +221,9 @@ public:
 
 private:
     void FillFromLines();
+    // Moves the text a read-line hook left in `line` (a room of `room` bytes) into the window;
+    // false at the end of the text or when the hook wrote no NUL (a read error then).
+    bool TakeHookText(unsigned char* line, std::size_t room);
 
     FILE* m_File;
     OdtReadLineHook m_ReadLine;
