@@ -394,6 +394,21 @@ KitFile* FindKitFile(std::FILE* stream)
     return nullptr;
 }
 
+// Whether the file starts as a binary DXF or a DWG does; the file position stays.
+bool IsBinaryDrawing(int fd)
+{
+    static constexpr char k_BinaryDxf[] = "AutoCAD Binary DXF";
+    char start[sizeof k_BinaryDxf - 1];
+    ssize_t got;
+    do
+        got = ::pread(fd, start, sizeof start, 0);
+    while (got < 0 && errno == EINTR);
+    if (got >= 6 && std::memcmp(start, "AC10", 4) == 0)
+        return true;
+    return got == static_cast<ssize_t>(sizeof start) &&
+           std::memcmp(start, k_BinaryDxf, sizeof start) == 0;
+}
+
 ssize_t ReadCookie(void* cookie, char* out, std::size_t count)
 {
     return static_cast<KitFile*>(cookie)->Read(out, count);
@@ -470,6 +485,16 @@ std::FILE* KitOpenFile_G(const char* path)
     std::fclose(checked);
     if (fd < 0)
         return nullptr;
+    // Binary drawings (binary DXF, DWG) are read with fread alone, never line by line, and an
+    // unbuffered stream would hand fread one byte per refill: they get a plain buffered stream.
+    // A line read on it still works, through the kit's own line reading.
+    if (IsBinaryDrawing(fd))
+    {
+        std::FILE* plain = ::fdopen(fd, "rb");
+        if (!plain)
+            ::close(fd);
+        return plain;
+    }
     auto* file = new (std::nothrow) KitFile(fd);
     if (!file)
     {
