@@ -4,6 +4,8 @@
 // block, spread over 20 layers named Layer00 to Layer19, in millimetres.
 #pragma once
 
+#include "BenchProcess.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -102,12 +104,6 @@ inline void EntityHead(TwinWriter& out, const char* type, std::uint64_t& handle,
     out.String(8, layer);
     out.String(100, subclass);
 }
-
-struct TempFile
-{
-    std::string m_Path;
-    ~TempFile() { std::remove(m_Path.c_str()); }
-};
 
 struct Files
 {

@@ -2,6 +2,7 @@
 // LWPOLYLINEs with bulges and widths) from a generated drawing, in entities per second and
 // memory; and the joining of shuffled segments forming squares or one long chain, at 10^4 and
 // 10^5 segments, with the ratio of the two times (about 10 when joining grows like n log n).
+#include "BenchProcess.h"
 #include "dxfimport/AcadModel.h"
 #include "dxfimport/LayerSelectionInfo.h"
 #include "dxfimport/tests/FullScanJoin.h"
@@ -23,21 +24,8 @@ namespace
 {
 constexpr int k_Entities = 1000000;
 
-std::size_t ReadStatus(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10) * 1024;
-    return 0;
-}
-
-struct TempFile
-{
-    std::string m_Path;
-    ~TempFile() { std::remove(m_Path.c_str()); }
-};
+using bench::ReadStatus;
+using bench::TempFile;
 
 // The drawing: extents 0 to 10000 (t = 0.01), every entity on layer "Copper".
 const std::string& GetDrawing()

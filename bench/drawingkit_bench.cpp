@@ -56,16 +56,7 @@ const Files& GetFiles()
     return s_Files;
 }
 
-// Resident memory figures of this process, in bytes: now, and the peak since the last reset.
-std::size_t ReadStatus(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10) * 1024;
-    return 0;
-}
+using bench::ReadStatus;
 
 void ResetPeak()
 {

@@ -2,6 +2,7 @@
 // LWPOLYLINEs with bulges and widths) 1000 times, turned and scaled alike in x and y, in
 // entities placed per second; and the same block under unequal scales, where each placed path
 // is thickened into outlines, at 100 placements.
+#include "BenchProcess.h"
 #include "dxfimport/AcadModel.h"
 #include "dxfimport/LayerSelectionInfo.h"
 #include "math/geometry/GeomObjects.h"
@@ -17,11 +18,7 @@ namespace
 {
 constexpr int k_BlockEntities = 1000;
 
-struct TempFile
-{
-    std::string m_Path;
-    ~TempFile() { std::remove(m_Path.c_str()); }
-};
+using bench::TempFile;
 
 // Extents 0 to 10000 (t = 0.01); the block's entities on layer "0", every INSERT on "Copper".
 TempFile WriteDrawing(int inserts, bool unequal)
