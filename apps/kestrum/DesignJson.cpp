@@ -36,11 +36,22 @@ public:
         std::memcpy(m_Text.data() + m_Used, text.data(), text.size());
         return Advance(text.size());
     }
-    JsonOut& Key(std::string_view key)
+    // A literal, copied by its known length.
+    template <std::size_t N> JsonOut& Raw(const char (&text)[N])
     {
-        m_Text[m_Used] = '"';
-        Advance(1).Raw(key);
-        return Raw("\":");
+        static_assert(N - 1 <= k_Slack);
+        std::memcpy(m_Text.data() + m_Used, text, N - 1);
+        return Advance(N - 1);
+    }
+    template <std::size_t N> JsonOut& Key(const char (&key)[N])
+    {
+        static_assert(N + 2 <= k_Slack);
+        char* const at = m_Text.data() + m_Used;
+        at[0] = '"';
+        std::memcpy(at + 1, key, N - 1);
+        at[N] = '"';
+        at[N + 1] = ':';
+        return Advance(N + 2);
     }
     // A double always as a number with a point or an exponent; JSON has no infinities.
     JsonOut& Number(double value)
@@ -51,11 +62,7 @@ public:
         if (value == 0 && !std::signbit(value))
             return Raw("0.0");
         char* const first = m_Text.data() + m_Used;
-        char* const end = WriteDouble_G(first, value);
-        const std::string_view text(first, static_cast<std::size_t>(end - first));
-        const bool plain = text.find_first_of(".e") == std::string_view::npos;
-        Advance(text.size());
-        return plain ? Raw(".0") : *this;
+        return Advance(static_cast<std::size_t>(WriteJsonDouble_G(first, value) - first));
     }
     JsonOut& Integer(long long value)
     {
@@ -98,15 +105,17 @@ void Write(JsonOut& out, const PolygonShape& polygon)
 {
     out.Raw("{").Key("kind").Raw("\"polygon\",").Key("width").Number(polygon.m_Width);
     out.Raw(",").Key("outline").Raw("[");
-    const char* separator = "";
+    bool first = true;
     for (const OutlineArc& arc : polygon.m_Outline)
     {
-        out.Raw(separator).Raw("{").Key("start").Point(arc.m_Start);
+        if (!first)
+            out.Raw(",");
+        first = false;
+        out.Raw("{").Key("start").Point(arc.m_Start);
         out.Raw(",").Key("end").Point(arc.m_End).Raw(",").Key("height").Number(arc.m_Height);
         if (arc.m_Center)
             out.Raw(",").Key("center").Point(*arc.m_Center);
         out.Raw("}");
-        separator = ",";
     }
     out.Raw("]");
 }
@@ -122,17 +131,19 @@ void Write(JsonOut& out, const PathShape& path)
 {
     out.Raw("{").Key("kind").Raw("\"path\",").Key("width").Number(path.m_Width);
     out.Raw(",").Key("vertices").Raw("[");
-    const char* separator = "";
+    bool first = true;
     for (const StyledVertex& v : path.m_Vertices)
     {
-        out.Raw(separator).Raw("{").Key("point").Point(v.mVertex);
+        if (!first)
+            out.Raw(",");
+        first = false;
+        out.Raw("{").Key("point").Point(v.mVertex);
         out.Raw(",").Key("height").Number(v.mChordHeight.GetValue());
         out.Raw(",").Key("start_width").Number(v.mStartWidth);
         out.Raw(",").Key("end_width").Number(v.mEndWidth);
         out.Raw(",").Key("join").Integer(v.mJoinStyle);
         out.Raw(",").Key("cap").Integer(v.mCapStyle);
         out.Raw(",").Key("fillet_radius").Number(v.mFilletRadius).Raw("}");
-        separator = ",";
     }
     out.Raw("]");
 }

@@ -4,10 +4,13 @@
 
 namespace kestrum
 {
-// Room for any double's text.
+// Room for any double's text, and for the JSON form's ".0".
 inline constexpr int k_DoubleTextBytes = 32;
 
 // Writes exactly what std::to_chars(first, first + k_DoubleTextBytes, value) writes and answers
 // the end. Finite values only.
 char* WriteDouble_G(char* first, double value);
+// The same text, with ".0" after one that has neither a point nor an exponent, so that it reads
+// as a floating-point number.
+char* WriteJsonDouble_G(char* first, double value);
 } // namespace kestrum

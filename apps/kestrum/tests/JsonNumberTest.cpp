@@ -1,4 +1,5 @@
-// The design's numbers are written as std::to_chars writes them, for every kind of value.
+// The design's numbers are written as std::to_chars writes them, for every kind of value, and
+// in JSON with ".0" after a whole number.
 #include "JsonNumber.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,12 @@ std::string Written(double value)
 {
     char text[kestrum::k_DoubleTextBytes];
     return std::string(text, kestrum::WriteDouble_G(text, value));
+}
+
+std::string WrittenForJson(double value)
+{
+    char text[kestrum::k_DoubleTextBytes];
+    return std::string(text, kestrum::WriteJsonDouble_G(text, value));
 }
 
 TEST(JsonNumberTest, SameTextAsToChars)
@@ -72,7 +79,8 @@ TEST(JsonNumberTest, SameTextAsToChars)
     std::uniform_int_distribution<std::int64_t> mantissa(-999999999999999, 999999999999999);
     std::uniform_int_distribution<int> places(0, 22);
     std::uniform_int_distribution<int> digits(1, 16);
-    for (int i = 0; i < 200000; ++i)
+    std::uniform_int_distribution<int> exponent(-24 - 53, 50 - 53);
+    for (int i = 0; i < 400000; ++i)
     {
         // Short decimals of every size, as drawings hold them, and their scaled values.
         std::int64_t m = mantissa(random);
@@ -84,6 +92,9 @@ TEST(JsonNumberTest, SameTextAsToChars)
         values.push_back(decimal * 0.001);
         values.push_back(decimal * 25.4);
         values.push_back(std::nextafter(decimal, 1e300));
+        // Any double of the range written without std::to_chars, most of them needing 16 or 17
+        // digits.
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), exponent(random)));
         // Any bit pattern of a finite double.
         const double any = std::bit_cast<double>(random());
         if (std::isfinite(any))
@@ -96,6 +107,10 @@ TEST(JsonNumberTest, SameTextAsToChars)
         const std::string written = Written(value);
         if (expected != written && ++mismatches <= 10)
             ADD_FAILURE() << expected << " written as " << written;
+        const bool whole = expected.find_first_of(".e") == std::string::npos;
+        const std::string json = WrittenForJson(value);
+        if (json != (whole ? expected + ".0" : expected) && ++mismatches <= 10)
+            ADD_FAILURE() << expected << " written for JSON as " << json;
     }
     EXPECT_EQ(0, mismatches);
 }
