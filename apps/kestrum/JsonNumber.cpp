@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrum
 {
 namespace
@@ -41,45 +45,89 @@ bool ReadsBack(double a, int places, double& scaled)
     return scaled / k_PowersOfTen[places] == a;
 }
 
-char* WriteDigits(char* out, const char* digits, int count)
+// "00" to "99".
+constexpr auto k_DigitPairs = []
 {
-    std::memcpy(out, digits, static_cast<std::size_t>(count));
-    return out + count;
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i)
+    {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The eight digits of v (below 10^8), leading zeros included: two short chains of divisions
+// by constants in place of one long one.
+inline void WriteEightDigits(char* out, std::uint32_t v)
+{
+    const std::uint32_t high = v / 10000;
+    const std::uint32_t low = v % 10000;
+    std::memcpy(out, &k_DigitPairs[2 * (high / 100)], 2);
+    std::memcpy(out + 2, &k_DigitPairs[2 * (high % 100)], 2);
+    std::memcpy(out + 4, &k_DigitPairs[2 * (low / 100)], 2);
+    std::memcpy(out + 6, &k_DigitPairs[2 * (low % 100)], 2);
 }
 
-// The decimal `scaled` / 10^places in the fixed or scientific form, whichever is shorter, fixed
-// when they tie, as std::to_chars chooses between them; for JSON a whole number gets ".0".
+// Texts are put together from copies of this fixed size, which may run past the text's end
+// into the room k_DoubleTextBytes leaves.
+constexpr std::size_t k_Copy = 24;
+
+inline void CopyDigits(char* to, const char* from)
+{
+    std::memcpy(to, from, k_Copy);
+}
+
+// The decimal `scaled` (above 0, below 10^17) / 10^places in the fixed or scientific form,
+// whichever is shorter, fixed when they tie, as std::to_chars chooses between them; for JSON a
+// whole number gets ".0".
 template <bool k_Json>
 char* WriteDecimal(char* out, bool negative, std::uint64_t scaled, int places)
 {
-    char digits[24];
-    const int written =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
-    int count = written; // significant digits, trailing zeros dropped
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
+    // Seventeen digits with leading zeros, and room for the copies to read past them.
+    char field[17 + k_Copy] = {};
+    const std::uint64_t rest = scaled % 10000000000000000u;
+    field[0] = static_cast<char>('0' + scaled / 10000000000000000u);
+    WriteEightDigits(field + 1, static_cast<std::uint32_t>(rest / 100000000));
+    WriteEightDigits(field + 9, static_cast<std::uint32_t>(rest % 100000000));
+    // The first and the last digit that is not a zero.
+    std::uint32_t zeros = static_cast<std::uint32_t>(field[16] == '0') << 16;
+#if defined(__SSE2__)
+    zeros |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), _mm_set1_epi8('0'))));
+#else
+    for (int i = 0; i < 16; ++i)
+        zeros |= static_cast<std::uint32_t>(field[i] == '0') << i;
+#endif
+    const std::uint32_t nonZero = ~zeros & 0x1FFFFu;
+    const int first = std::countr_zero(nonZero);
+    const int last = 31 - std::countl_zero(nonZero);
+    const char* const digits = field + first;
+    const int written = 17 - first;
+    const int count = last - first + 1; // significant digits, trailing zeros dropped
     // The value is 0.d1d2... times 10^(point): `point` digits stand before the decimal point.
     const int point = written - places;
     const int exponent = point - 1; // of the scientific form d1.d2... e exponent
     const int magnitude = exponent < 0 ? -exponent : exponent;
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
     const int fixedLength = point > 0 ? (count > point ? count + 1 : point) : 2 - point + count;
-    if (negative)
-        *out++ = '-';
+    *out = '-';
+    out += negative;
     if (fixedLength <= scientificLength)
     {
         if (point <= 0)
         {
-            *out++ = '0';
-            *out++ = '.';
-            std::memset(out, '0', static_cast<std::size_t>(-point));
-            return WriteDigits(out - point, digits, count);
+            // At most three zeros after the point: with more the scientific form is shorter.
+            std::memcpy(out, "0.000", 5);
+            CopyDigits(out + 2 - point, digits);
+            return out + 2 - point + count;
         }
         if (count <= point)
         {
-            out = WriteDigits(out, digits, count);
-            std::memset(out, '0', static_cast<std::size_t>(point - count));
-            out += point - count;
+            // At most six zeros before the point, for the same reason.
+            CopyDigits(out, digits);
+            std::memcpy(out + count, "000000", 6);
+            out += point;
             if (k_Json)
             {
                 std::memcpy(out, ".0", 2);
@@ -87,21 +135,25 @@ char* WriteDecimal(char* out, bool negative, std::uint64_t scaled, int places)
             }
             return out;
         }
-        out = WriteDigits(out, digits, point);
-        *out++ = '.';
-        return WriteDigits(out, digits + point, count - point);
+        CopyDigits(out, digits);
+        out[point] = '.';
+        CopyDigits(out + point + 1, digits + point);
+        return out + count + 1;
     }
-    *out++ = digits[0];
-    if (count > 1)
-    {
-        *out++ = '.';
-        out = WriteDigits(out, digits + 1, count - 1);
-    }
+    out[0] = digits[0];
+    out[1] = '.';
+    CopyDigits(out + 2, digits + 1);
+    out += count > 1 ? count + 1 : 1;
     *out++ = 'e';
     *out++ = exponent < 0 ? '-' : '+';
-    if (magnitude < 10)
-        *out++ = '0';
-    return std::to_chars(out, out + 4, magnitude).ptr;
+    if (magnitude >= 100)
+    {
+        *out++ = static_cast<char>('0' + magnitude / 100);
+        std::memcpy(out, &k_DigitPairs[2 * (magnitude % 100)], 2);
+    }
+    else
+        std::memcpy(out, &k_DigitPairs[2 * magnitude], 2);
+    return out + 2;
 }
 
 // The decimal of `places` places nearest to a, scaled to an integer, computed exactly from a's

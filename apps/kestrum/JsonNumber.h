@@ -4,8 +4,9 @@
 
 namespace kestrum
 {
-// Room for any double's text, and for the JSON form's ".0".
-inline constexpr int k_DoubleTextBytes = 32;
+// Room for any double's text and the JSON form's ".0", and for the bytes past the text's end
+// that the writing may overwrite.
+inline constexpr int k_DoubleTextBytes = 64;
 
 // Writes exactly what std::to_chars(first, first + k_DoubleTextBytes, value) writes and answers
 // the end. Finite values only.
