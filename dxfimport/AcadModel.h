@@ -155,8 +155,9 @@ public:
     bool ConvertLayerEntities(const char* layerName, ObjectWidthMap& widths, int& count,
                               bool filledPolygons, ObjectLayerMap& layers,
                               const LayerSelectionMap& selection);
-    // Joins the paths of the width map end to end; nothing while joining is off. Every path is
-    // replaced by a new object.
+    // Joins the paths of the width map end to end; nothing while joining is off. A path that
+    // took no other and stays a path keeps its object; every other path is replaced by a new
+    // object.
     void JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool filledPolygons);
 
     // One entity into at most one new object; true for every kind. `width` is written only by

@@ -70,14 +70,16 @@ public:
 
     // Marks the path as gone from the working map.
     void Remove(std::uint32_t id) { m_Paths[id].m_Alive = false; }
-    // Marks the working map's first path as gone: the first one still alive, since both keep
-    // map order.
-    void RemoveFirst()
+    // Marks the working map's first path as gone, the first one still alive since both keep
+    // map order, and answers it; null while the index is empty.
+    const Candidate* TakeFirst()
     {
         while (m_First < m_Paths.size() && !m_Paths[m_First].m_Alive)
             ++m_First;
-        if (m_First < m_Paths.size())
-            m_Paths[m_First].m_Alive = false;
+        if (m_First == m_Paths.size())
+            return nullptr;
+        m_Paths[m_First].m_Alive = false;
+        return &m_Paths[m_First];
     }
 
     // The numbers of the paths with an end in the cells around the point; repeats are left to
@@ -248,22 +250,6 @@ void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::it
     }
 }
 
-bool TakeNextPath_G(ObjectWidthMap& working, ObjectWidthMap& kept, ObjectWidthMap& consumed,
-                    const ObjectLayerMap& layers, geom::Path& path, double& width,
-                    AString& layerName)
-{
-    while (!working.empty() && !IsPath(working.begin()->first))
-        kept.insert(working.extract(working.begin()));
-    if (working.empty())
-        return false;
-    const auto node = consumed.insert(working.extract(working.begin())).position;
-    path = std::move(PathOf(node->first));
-    width = node->second;
-    const auto layer = layers.find(node->first);
-    layerName = layer != layers.end() ? layer->second : AString();
-    return true;
-}
-
 bool AcadModel::TranslateLayer(const AString& layerName, ObjectWidthMap& widths, int& count,
                                bool filledPolygons, ObjectLayerMap& layers,
                                const LayerSelectionMap& selection)
@@ -352,17 +338,26 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     // No two ends lie closer than a distance that is not above 0: nothing can join.
     const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
     PathEndIndex index(widths, layers, m_SizeTolerance, canJoin);
+    const AString noName;
+    // The working map's entries move into `kept` one by one, in map order, so that each goes
+    // in at the end.
     ObjectWidthMap kept;
-    ObjectWidthMap consumed;
-    geom::Path current;
-    double w = 0;
-    AString name;
     std::vector<std::uint32_t> near;
-    // The paths joined onto the current one besides its first, which is in `consumed`.
+    // The paths joined onto the current one, each with its layer entry.
     std::vector<std::pair<geom::BaseGeom*, ObjectLayerMap::iterator>> joinedPieces;
-    while (TakeNextPath_G(widths, kept, consumed, layers, current, w, name))
+    while (!widths.empty())
     {
-        index.RemoveFirst();
+        auto node = widths.extract(widths.begin());
+        if (!IsPath(node.key()))
+        {
+            kept.insert(kept.end(), std::move(node));
+            continue;
+        }
+        const PathEndIndex::Candidate* first = index.TakeFirst();
+        const auto layer = first ? first->m_LayerEntry : layers.find(node.key());
+        const AString& name = layer != layers.end() ? layer->second : noName;
+        const double w = node.mapped();
+        geom::Path& current = PathOf(node.key());
         // The paths that would be met first by a scan of the working map from its first
         // entry: every other path has no end within t of the current path's, so it cannot
         // join, and the scan would pass it over.
@@ -399,29 +394,42 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
             }
         }
 
-        // Rebuilt through Join, which recomputes the box that the joins above left stale.
-        geom::Path emitted;
-        emitted.Join(current, t);
         std::unique_ptr<geom::BaseGeom> object;
-        if (emitted.IsClosed(t) && (w == 0 || filledPolygons))
+        if (current.IsClosed(t) && (w == 0 || filledPolygons))
         {
             geom::Polygon polygon;
-            emitted.GetPolygon(polygon);
+            current.GetPolygon(polygon);
             if (!polygon.HasSelfIntersections(t))
                 object = std::make_unique<geom::PolygonObject>(polygon);
         }
-        if (!object)
-            object = std::make_unique<geom::PathObject>(std::move(emitted));
-        // In the place of the first path that went into it.
-        const ConvertedObject key{consumed.begin()->first.m_Ordinal, object.release()};
-        kept.emplace(key, w);
-        layers.emplace(key, name);
-        DeleteConvertedObjects_G(consumed.begin(), consumed.end(), layers);
-        consumed.clear();
-        for (const auto& [piece, layer] : joinedPieces)
+        if (!object && !joinedPieces.empty())
         {
+            // Rebuilt through Join, which recomputes the box that the joins above left stale.
+            geom::Path emitted;
+            emitted.Join(current, t);
+            object = std::make_unique<geom::PathObject>(std::move(emitted));
+        }
+        // A path that stays as it was keeps its object; a new object takes the place of the
+        // first path that went into it, in both maps.
+        if (object)
+        {
+            delete node.key().m_Object;
+            node.key().m_Object = object.release();
             if (layer != layers.end())
-                layers.erase(layer);
+            {
+                const auto next = std::next(layer);
+                auto layerNode = layers.extract(layer);
+                layerNode.key() = node.key();
+                layers.insert(next, std::move(layerNode));
+            }
+        }
+        if (layer == layers.end())
+            layers.emplace(node.key(), AString());
+        kept.insert(kept.end(), std::move(node));
+        for (const auto& [piece, pieceLayer] : joinedPieces)
+        {
+            if (pieceLayer != layers.end())
+                layers.erase(pieceLayer);
             delete piece;
         }
         joinedPieces.clear();
