@@ -23,11 +23,29 @@ geom::Path& PathOf(const ConvertedObject& key)
     return *static_cast<geom::PathObject*>(key.m_Object);
 }
 
+// The layer entry of the key, searched from `from` on, which every call leaves past the entry
+// found: the layer map holds the width map's objects in the same order as a rule, so the entry
+// is a step or two on and the search is spared. The keys come in ascending order, and every
+// entry before `from` is less than the key.
+ObjectLayerMap::iterator FindLayerFrom(ObjectLayerMap& layers, ObjectLayerMap::iterator& from,
+                                       const ConvertedObject& key)
+{
+    constexpr int k_Steps = 4;
+    for (int steps = 0; from != layers.end() && from->first < key && steps < k_Steps; ++steps)
+        ++from;
+    if (from != layers.end() && from->first < key)
+        from = layers.lower_bound(key);
+    if (from == layers.end() || !(from->first == key))
+        return layers.end();
+    return from++;
+}
+
 // The paths of the working map with their ends in square cells of twice the join distance: an
 // end closer than the distance to a point lies in the point's cell or in the neighbour on the
 // side of the nearer cell edge, in x and in y, so a join's candidates are found in four cells
 // around each end of the growing path instead of by a scan of every path. Each path has a
-// dense number, in map order, under which its state is kept.
+// dense number, in map order, under which its state is kept. The occupied cells sit in an
+// open-addressed table, each slot holding the chain of the ends in one cell.
 class PathEndIndex
 {
 public:
@@ -43,28 +61,34 @@ public:
     PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, double distance, bool enabled)
         : m_CellSize(2 * distance)
     {
-        for (auto entry = widths.begin(); enabled && entry != widths.end(); ++entry)
+        if (!enabled)
+            return;
+        auto layerFrom = layers.begin();
+        for (auto entry = widths.begin(); entry != widths.end(); ++entry)
         {
             const ConvertedObject& key = entry->first;
             if (!IsPath(key))
                 continue;
             const auto id = static_cast<std::uint32_t>(m_Paths.size());
-            m_Paths.push_back({entry, layers.find(key), true});
+            m_Paths.push_back({entry, FindLayerFrom(layers, layerFrom, key), true});
             // An empty path keeps its number, so that numbers follow the map, but has no ends.
             if (PathOf(key).empty())
                 continue;
-            m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id});
-            m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id});
+            m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id, k_None});
+            m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id, k_None});
         }
-        std::sort(m_Ends.begin(), m_Ends.end(),
-                  [](const End& a, const End& b) { return a.m_Cell < b.m_Cell; });
-        m_Cells.reserve(m_Ends.size());
-        for (std::size_t i = 0; i < m_Ends.size(); ++i)
+        if (m_Ends.empty())
+            return;
+        // At most half full, so that probes stay short.
+        std::size_t slots = 1;
+        while (slots < 2 * m_Ends.size())
+            slots *= 2;
+        m_Slots.assign(slots, k_None);
+        for (std::uint32_t i = 0; i < m_Ends.size(); ++i)
         {
-            auto& range = m_Cells[m_Ends[i].m_Cell];
-            if (range.second == 0)
-                range.first = static_cast<std::uint32_t>(i);
-            range.second = static_cast<std::uint32_t>(i + 1);
+            std::uint32_t& head = m_Slots[SlotOf(m_Ends[i].m_Cell)];
+            m_Ends[i].m_Next = head;
+            head = i;
         }
     }
 
@@ -86,6 +110,8 @@ public:
     // the caller.
     void FindNear(const geom::Point& p, std::vector<std::uint32_t>& out) const
     {
+        if (m_Slots.empty())
+            return;
         const double x = p.m_X / m_CellSize;
         const double y = p.m_Y / m_CellSize;
         const std::int64_t cx = CellIndex(x);
@@ -94,10 +120,7 @@ public:
         const std::int64_t ny = y - std::floor(y) < 0.5 ? cy - 1 : cy + 1;
         for (const Cell& cell : {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}})
         {
-            const auto range = m_Cells.find(cell);
-            if (range == m_Cells.end())
-                continue;
-            for (std::uint32_t i = range->second.first; i < range->second.second; ++i)
+            for (std::uint32_t i = m_Slots[SlotOf(cell)]; i != k_None; i = m_Ends[i].m_Next)
                 if (m_Paths[m_Ends[i].m_Id].m_Alive)
                     out.push_back(m_Ends[i].m_Id);
         }
@@ -107,17 +130,12 @@ public:
 
 private:
     using Cell = std::pair<std::int64_t, std::int64_t>;
-    struct CellHash
-    {
-        std::size_t operator()(const Cell& c) const
-        {
-            return std::hash<std::int64_t>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
-        }
-    };
+    static constexpr std::uint32_t k_None = 0xFFFFFFFF;
     struct End
     {
         Cell m_Cell;
         std::uint32_t m_Id;
+        std::uint32_t m_Next; // the next end in the same cell, k_None after the last
     };
 
     // Clamped far inside the integers, so that neighbours stay neighbours at any coordinate.
@@ -130,13 +148,26 @@ private:
     {
         return {CellIndex(p.m_X / m_CellSize), CellIndex(p.m_Y / m_CellSize)};
     }
+    // The slot of the cell's chain, or the empty slot where it would go.
+    std::size_t SlotOf(const Cell& cell) const
+    {
+        std::uint64_t h = static_cast<std::uint64_t>(cell.first) * 0x9E3779B97F4A7C15ULL ^
+                          static_cast<std::uint64_t>(cell.second);
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93ULL;
+        h ^= h >> 32;
+        const std::size_t mask = m_Slots.size() - 1;
+        std::size_t slot = static_cast<std::size_t>(h) & mask;
+        while (m_Slots[slot] != k_None && m_Ends[m_Slots[slot]].m_Cell != cell)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
 
     double m_CellSize;
     std::vector<Candidate> m_Paths;
     std::size_t m_First = 0; // no path before it is alive
     std::vector<End> m_Ends;
-    // Each occupied cell's run of m_Ends.
-    std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
+    std::vector<std::uint32_t> m_Slots; // a power of two of them, k_None when empty
 };
 
 // Whether an entity is on the walked layer, by its layer handle: the layer table stays as it
