@@ -325,6 +325,9 @@ private:
     std::uint64_t m_InsertWork = 0;       // entities read and placed by this layer's references
     bool m_InsertWorkExhausted = false;
     std::unordered_set<OdtHandle> m_WarnedInserts;
+    // The vertices of the polyline being converted, kept from polyline to polyline so that
+    // each does not allocate its list afresh.
+    mutable DrawingVertexList m_Vertices;
     // The union of each block's entity boxes, measured once per extents walk.
     std::unordered_map<OdtHandle, geom::Box> m_BlockBoxes;
 };

@@ -323,6 +323,8 @@ bool AcadModel::ConvertLayerEntities(const char* layerName, ObjectWidthMap& widt
             ++count;
         }
     }
+    // A long polyline's buffer is not kept past the walk.
+    m_Vertices = DrawingVertexList();
     JoinPaths(widths, layers, filledPolygons);
     return true;
 }
