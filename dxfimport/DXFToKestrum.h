@@ -85,17 +85,6 @@ public:
     IDesign* GetDesign() const { return m_Design; }
 
 private:
-    // EmitShapes; with `deleteEach` every object of the width map is deleted once it was handed
-    // over or passed over, while its vertices are still at hand, and the maps are left for the
-    // caller to empty.
-    bool HandOverShapes(const ObjectWidthMap& widths, double unitFactor, geom::Box& layerBox,
-                        const ObjectLayerMap& layerNames, const LayerSelectionMap& selection,
-                        IDXFImportLayers* hostLayers, bool deleteEach);
-    // One object, scaled by the unit factor about the origin, to the host layer; `vertices` is
-    // a buffer kept from path to path.
-    void HandOver(const geom::BaseGeom& object, double width, double unitFactor,
-                  IDXFImportLayer* hostLayer, std::vector<StyledVertex>& vertices,
-                  geom::Box& layerBox);
     // The drawing object's conversion of one source layer into the maps; false when it failed.
     bool TranslateLayer(const AString& source, ObjectWidthMap& widths, ObjectLayerMap& layerNames,
                         const LayerSelectionMap& selection);

@@ -123,9 +123,8 @@ int DXFToKestrum::ExecuteImport(IOrvaneCommand* command, const LayerSelectionMap
         if (TranslateLayer(record.GetSource(), widths, layerNames, layers))
         {
             geom::Box layerBox;
-            HandOverShapes(widths, unitFactor, layerBox, layerNames, layers, hostLayers, true);
-            widths.clear();
-            layerNames.clear();
+            EmitShapes(widths, unitFactor, layerBox, layerNames, layers, hostLayers);
+            DeleteObjects(widths, layerNames);
             if (!layerBox.IsEmpty())
                 view = GrowViewBox_G(view, layerBox);
         }
@@ -149,15 +148,8 @@ bool DXFToKestrum::EmitShapes(const ObjectWidthMap& widths, double unitFactor, g
                               const ObjectLayerMap& layerNames, const LayerSelectionMap& selection,
                               IDXFImportLayers* hostLayers)
 {
-    return HandOverShapes(widths, unitFactor, layerBox, layerNames, selection, hostLayers, false);
-}
-
-bool DXFToKestrum::HandOverShapes(const ObjectWidthMap& widths, double unitFactor,
-                                  geom::Box& layerBox, const ObjectLayerMap& layerNames,
-                                  const LayerSelectionMap& selection, IDXFImportLayers* hostLayers,
-                                  bool deleteEach)
-{
     layerBox = geom::Box();
+    const geom::Point origin(0, 0);
     std::vector<StyledVertex> vertices; // reused from path to path
     // A layer's objects mostly share one layer name: its host layer is found once, since
     // neither the mappings nor the host's layers change while shapes are added.
@@ -181,50 +173,43 @@ bool DXFToKestrum::HandOverShapes(const ObjectWidthMap& widths, double unitFacto
         }
         if (named != layerNames.end())
             ++named;
-        if (IDXFImportLayer* hostLayer = lastHostLayer)
-            HandOver(*object, width, unitFactor, hostLayer, vertices, layerBox);
-        if (deleteEach)
-            delete object;
+        IDXFImportLayer* hostLayer = lastHostLayer;
+        if (!hostLayer)
+            continue;
+        switch (object->GetGeomType())
+        {
+        case geom::k_PolygonGeomType:
+        {
+            const geom::Polygon scaled =
+                static_cast<const geom::PolygonObject&>(*object).GetScaledAbout(
+                    geom::ScalingAbout(origin, unitFactor));
+            layerBox |= scaled.GetBBox();
+            const double scaledWidth = width * unitFactor;
+            m_Target->AddPolyArcShape(scaled, scaledWidth, hostLayer, m_Command, AString());
+            break;
+        }
+        case geom::k_CircleGeomType:
+        {
+            const geom::Circle scaled =
+                static_cast<const geom::CircleObject&>(*object).GetScaledAbout(origin, unitFactor);
+            layerBox |= scaled.GetBBox();
+            m_Target->AddCircle(scaled, 0.0, hostLayer, m_Command, AString());
+            break;
+        }
+        case geom::k_PathGeomType:
+        {
+            geom::Box box;
+            static_cast<const geom::PathObject&>(*object).GetScaledVerticesAbout(origin, unitFactor,
+                                                                                 vertices, box);
+            layerBox |= box;
+            m_Target->AddPath(0.0, hostLayer, vertices, m_Command, AString());
+            break;
+        }
+        default:
+            break;
+        }
     }
     return true;
-}
-
-void DXFToKestrum::HandOver(const geom::BaseGeom& object, double width, double unitFactor,
-                            IDXFImportLayer* hostLayer, std::vector<StyledVertex>& vertices,
-                            geom::Box& layerBox)
-{
-    const geom::Point origin(0, 0);
-    switch (object.GetGeomType())
-    {
-    case geom::k_PolygonGeomType:
-    {
-        const geom::Polygon scaled = static_cast<const geom::PolygonObject&>(object).GetScaledAbout(
-            geom::ScalingAbout(origin, unitFactor));
-        layerBox |= scaled.GetBBox();
-        const double scaledWidth = width * unitFactor;
-        m_Target->AddPolyArcShape(scaled, scaledWidth, hostLayer, m_Command, AString());
-        break;
-    }
-    case geom::k_CircleGeomType:
-    {
-        const geom::Circle scaled =
-            static_cast<const geom::CircleObject&>(object).GetScaledAbout(origin, unitFactor);
-        layerBox |= scaled.GetBBox();
-        m_Target->AddCircle(scaled, 0.0, hostLayer, m_Command, AString());
-        break;
-    }
-    case geom::k_PathGeomType:
-    {
-        geom::Box box;
-        static_cast<const geom::PathObject&>(object).GetScaledVerticesAbout(origin, unitFactor,
-                                                                            vertices, box);
-        layerBox |= box;
-        m_Target->AddPath(0.0, hostLayer, vertices, m_Command, AString());
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 bool DXFToKestrum::TranslateLayer(const AString& source, ObjectWidthMap& widths,
