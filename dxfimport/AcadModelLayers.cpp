@@ -5,6 +5,7 @@
 #include "math/geometry/GeomObjects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -55,27 +56,36 @@ public:
         ObjectWidthMap::iterator m_Entry;
         ObjectLayerMap::iterator m_LayerEntry; // the layer map's end when it has none
         bool m_Alive;                          // still in the working map
+        // No end of another path lies in the cells around its ends: as it stands it can take
+        // no other path.
+        bool m_Alone;
+        bool m_Closed; // as it stands, within the distance
     };
 
     // Empty while not `enabled`.
-    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, double distance, bool enabled)
-        : m_CellSize(2 * distance)
+    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, const geom::Unit& distance,
+                 bool enabled)
+        : m_CellSize(2 * distance.GetValue())
     {
         if (!enabled)
             return;
+        m_Paths.reserve(widths.size());
+        m_Ends.reserve(2 * widths.size());
         auto layerFrom = layers.begin();
         for (auto entry = widths.begin(); entry != widths.end(); ++entry)
         {
             const ConvertedObject& key = entry->first;
             if (!IsPath(key))
                 continue;
+            const geom::Path& path = PathOf(key);
             const auto id = static_cast<std::uint32_t>(m_Paths.size());
-            m_Paths.push_back({entry, FindLayerFrom(layers, layerFrom, key), true});
+            m_Paths.push_back({entry, FindLayerFrom(layers, layerFrom, key), true, true,
+                               path.IsClosed(distance)});
             // An empty path keeps its number, so that numbers follow the map, but has no ends.
-            if (PathOf(key).empty())
+            if (path.empty())
                 continue;
-            m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id, k_None});
-            m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id, k_None});
+            m_Ends.push_back({CellsAround(path.front().mVertex), id, k_None});
+            m_Ends.push_back({CellsAround(path.back().mVertex), id, k_None});
         }
         if (m_Ends.empty())
             return;
@@ -86,9 +96,16 @@ public:
         m_Slots.assign(slots, k_None);
         for (std::uint32_t i = 0; i < m_Ends.size(); ++i)
         {
-            std::uint32_t& head = m_Slots[SlotOf(m_Ends[i].m_Cell)];
+            std::uint32_t& head = m_Slots[SlotOf(m_Ends[i].m_Cells[0])];
             m_Ends[i].m_Next = head;
             head = i;
+        }
+        for (const End& end : m_Ends)
+        {
+            for (const Cell& cell : end.m_Cells)
+                for (std::uint32_t i = m_Slots[SlotOf(cell)]; i != k_None; i = m_Ends[i].m_Next)
+                    if (m_Ends[i].m_Id != end.m_Id)
+                        m_Paths[end.m_Id].m_Alone = false;
         }
     }
 
@@ -112,13 +129,7 @@ public:
     {
         if (m_Slots.empty())
             return;
-        const double x = p.m_X / m_CellSize;
-        const double y = p.m_Y / m_CellSize;
-        const std::int64_t cx = CellIndex(x);
-        const std::int64_t cy = CellIndex(y);
-        const std::int64_t nx = x - std::floor(x) < 0.5 ? cx - 1 : cx + 1;
-        const std::int64_t ny = y - std::floor(y) < 0.5 ? cy - 1 : cy + 1;
-        for (const Cell& cell : {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}})
+        for (const Cell& cell : CellsAround(p))
         {
             for (std::uint32_t i = m_Slots[SlotOf(cell)]; i != k_None; i = m_Ends[i].m_Next)
                 if (m_Paths[m_Ends[i].m_Id].m_Alive)
@@ -133,7 +144,7 @@ private:
     static constexpr std::uint32_t k_None = 0xFFFFFFFF;
     struct End
     {
-        Cell m_Cell;
+        std::array<Cell, 4> m_Cells; // its own cell first
         std::uint32_t m_Id;
         std::uint32_t m_Next; // the next end in the same cell, k_None after the last
     };
@@ -144,9 +155,16 @@ private:
         constexpr double k_Bound = 4.0e18;
         return static_cast<std::int64_t>(std::clamp(std::floor(scaled), -k_Bound, k_Bound));
     }
-    Cell CellOf(const geom::Point& p) const
+    // The point's cell and its neighbours on the sides of the nearer cell edges.
+    std::array<Cell, 4> CellsAround(const geom::Point& p) const
     {
-        return {CellIndex(p.m_X / m_CellSize), CellIndex(p.m_Y / m_CellSize)};
+        const double x = p.m_X / m_CellSize;
+        const double y = p.m_Y / m_CellSize;
+        const std::int64_t cx = CellIndex(x);
+        const std::int64_t cy = CellIndex(y);
+        const std::int64_t nx = x - std::floor(x) < 0.5 ? cx - 1 : cx + 1;
+        const std::int64_t ny = y - std::floor(y) < 0.5 ? cy - 1 : cy + 1;
+        return {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}};
     }
     // The slot of the cell's chain, or the empty slot where it would go.
     std::size_t SlotOf(const Cell& cell) const
@@ -158,7 +176,7 @@ private:
         h ^= h >> 32;
         const std::size_t mask = m_Slots.size() - 1;
         std::size_t slot = static_cast<std::size_t>(h) & mask;
-        while (m_Slots[slot] != k_None && m_Ends[m_Slots[slot]].m_Cell != cell)
+        while (m_Slots[slot] != k_None && m_Ends[m_Slots[slot]].m_Cells[0] != cell)
             slot = (slot + 1) & mask;
         return slot;
     }
@@ -370,7 +388,7 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     const geom::Unit t(m_SizeTolerance);
     // No two ends lie closer than a distance that is not above 0: nothing can join.
     const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
-    PathEndIndex index(widths, layers, m_SizeTolerance, canJoin);
+    PathEndIndex index(widths, layers, t, canJoin);
     const AString noName;
     // The working map's entries move into `kept` one by one, in map order, so that each goes
     // in at the end.
@@ -395,7 +413,8 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
         // entry: every other path has no end within t of the current path's, so it cannot
         // join, and the scan would pass it over.
         bool closed = false;
-        for (bool joined = canJoin && !current.empty(); joined && !closed;)
+        // A path alone in the index is passed over without a look at its vertices.
+        for (bool joined = canJoin && !first->m_Alone && !current.empty(); joined && !closed;)
         {
             joined = false;
             near.clear();
@@ -428,7 +447,8 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
         }
 
         std::unique_ptr<geom::BaseGeom> object;
-        if (current.IsClosed(t) && (w == 0 || filledPolygons))
+        const bool unchanged = first && joinedPieces.empty();
+        if ((unchanged ? first->m_Closed : current.IsClosed(t)) && (w == 0 || filledPolygons))
         {
             geom::Polygon polygon;
             current.GetPolygon(polygon);
