@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <unordered_map>
 
 namespace
 {
@@ -204,28 +203,64 @@ public:
     {
         if (!m_Name)
             return true;
-        if (m_Last && m_Last->first == handle)
-            return m_Last->second;
-        const auto known = m_Known.find(handle);
-        if (known != m_Known.end())
+        if (m_HasLast && m_LastHandle == handle)
+            return m_LastTakes;
+        std::size_t slot = SlotOf(handle);
+        if (!m_Slots[slot].m_Used)
         {
-            m_Last = &*known;
-            return known->second;
+            // Byte for byte, case included; an entity without a layer record is on "0".
+            if (!odtGetLayerByHandle(m_Drawing, handle, &m_Record))
+                return std::strcmp("0", m_Name) == 0;
+            const char* layer = m_Record.name ? m_Record.name : "";
+            m_Slots[slot] = {handle, true, std::strcmp(layer, m_Name) == 0};
+            if (2 * ++m_Count > m_Slots.size())
+            {
+                Grow();
+                slot = SlotOf(handle);
+            }
         }
-        // Byte for byte, case included; an entity without a layer record is on "0".
-        if (!odtGetLayerByHandle(m_Drawing, handle, &m_Record))
-            return std::strcmp("0", m_Name) == 0;
-        const char* layer = m_Record.name ? m_Record.name : "";
-        m_Last = &*m_Known.emplace(handle, std::strcmp(layer, m_Name) == 0).first;
-        return m_Last->second;
+        m_HasLast = true;
+        m_LastHandle = handle;
+        m_LastTakes = m_Slots[slot].m_Takes;
+        return m_LastTakes;
     }
 
 private:
+    struct Slot
+    {
+        OdtHandle m_Handle = 0;
+        bool m_Used = false;
+        bool m_Takes = false; // the handle's layer is the walked one
+    };
+
+    // The handle's slot, or the free slot where it would go.
+    std::size_t SlotOf(OdtHandle handle) const
+    {
+        const std::size_t mask = m_Slots.size() - 1;
+        std::size_t slot = static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+        while (m_Slots[slot].m_Used && m_Slots[slot].m_Handle != handle)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(2 * m_Slots.size());
+        old.swap(m_Slots);
+        for (const Slot& kept : old)
+            if (kept.m_Used)
+                m_Slots[SlotOf(kept.m_Handle)] = kept;
+    }
+
     OdtDrawing* m_Drawing;
     OdtLayer& m_Record;
     const char* m_Name;
-    std::unordered_map<OdtHandle, bool> m_Known;
-    const std::pair<const OdtHandle, bool>* m_Last = nullptr; // the handle last asked for
+    // The handles whose records were found, open-addressed and at most half full.
+    std::vector<Slot> m_Slots = std::vector<Slot>(64);
+    std::size_t m_Count = 0;
+    // The handle last asked for that has a record.
+    bool m_HasLast = false;
+    OdtHandle m_LastHandle = 0;
+    bool m_LastTakes = false;
 };
 
 // Appends (prepends) the piece on the few vertices at that end of the long path that the
