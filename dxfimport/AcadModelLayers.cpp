@@ -61,13 +61,10 @@ public:
         bool m_Closed; // as it stands, within the distance
     };
 
-    // Empty while not `enabled`.
-    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, const geom::Unit& distance,
-                 bool enabled)
+    // The distance is above 0 and finite.
+    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, const geom::Unit& distance)
         : m_CellSize(2 * distance.GetValue())
     {
-        if (!enabled)
-            return;
         m_Paths.reserve(widths.size());
         m_Ends.reserve(2 * widths.size());
         auto layerFrom = layers.begin();
@@ -111,7 +108,7 @@ public:
     // Marks the path as gone from the working map.
     void Remove(std::uint32_t id) { m_Paths[id].m_Alive = false; }
     // Marks the working map's first path as gone, the first one still alive since both keep
-    // map order, and answers it; null while the index is empty.
+    // map order, and answers it; null when no path is left.
     const Candidate* TakeFirst()
     {
         while (m_First < m_Paths.size() && !m_Paths[m_First].m_Alive)
@@ -316,6 +313,50 @@ bool JoinAtEnds(geom::Path& path, geom::Path& piece, const geom::Unit& distance)
     }
     return false;
 }
+// The path of the entry once its joins are done: a closed one (`closed`) becomes a polygon
+// unless it is wide and not to be filled or its outline crosses itself, and a joined one
+// (`joined`) is rebuilt. A path that stays as it was keeps its object; a new object takes the
+// path's place in both maps. Answers the entry.
+ObjectWidthMap::iterator SettlePath(ObjectWidthMap& widths, ObjectWidthMap::iterator entry,
+                                    ObjectLayerMap& layers, ObjectLayerMap::iterator layer,
+                                    bool closed, bool joined, bool filledPolygons,
+                                    const geom::Unit& t)
+{
+    // A path that neither closes nor joined is not read at all.
+    std::unique_ptr<geom::BaseGeom> object;
+    if (closed && (entry->second == 0 || filledPolygons))
+    {
+        geom::Polygon polygon;
+        PathOf(entry->first).GetPolygon(polygon);
+        if (!polygon.HasSelfIntersections(t))
+            object = std::make_unique<geom::PolygonObject>(polygon);
+    }
+    if (!object && joined)
+    {
+        // Rebuilt through Join, which recomputes the box that the joins left stale.
+        geom::Path emitted;
+        emitted.Join(PathOf(entry->first), t);
+        object = std::make_unique<geom::PathObject>(std::move(emitted));
+    }
+    if (object)
+    {
+        const auto next = std::next(entry);
+        auto node = widths.extract(entry);
+        delete node.key().m_Object;
+        node.key().m_Object = object.release();
+        entry = widths.insert(next, std::move(node));
+        if (layer != layers.end())
+        {
+            const auto nextLayer = std::next(layer);
+            auto layerNode = layers.extract(layer);
+            layerNode.key() = entry->first;
+            layers.insert(nextLayer, std::move(layerNode));
+        }
+    }
+    if (layer == layers.end())
+        layers.emplace(entry->first, AString());
+    return entry;
+}
 } // namespace
 
 void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::iterator last,
@@ -421,99 +462,75 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     if (!m_JoinPaths)
         return;
     const geom::Unit t(m_SizeTolerance);
-    // No two ends lie closer than a distance that is not above 0: nothing can join.
-    const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
-    PathEndIndex index(widths, layers, t, canJoin);
-    const AString noName;
-    // The working map's entries move into `kept` one by one, in map order, so that each goes
-    // in at the end.
-    ObjectWidthMap kept;
+    // No two ends lie closer than a distance that is not above 0: nothing can join, though a
+    // path may still close.
+    if (!(m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance)))
+    {
+        for (auto entry = widths.begin(); entry != widths.end(); ++entry)
+            if (IsPath(entry->first))
+                entry = SettlePath(widths, entry, layers, layers.find(entry->first),
+                                   PathOf(entry->first).IsClosed(t), false, filledPolygons, t);
+        return;
+    }
+    // The paths are taken in map order, each with the paths it takes out of the map after it:
+    // the map before the current path holds what is settled, the map after it is the working
+    // map, and the objects that are not paths stay where they are.
+    PathEndIndex index(widths, layers, t);
     std::vector<std::uint32_t> near;
     // The paths joined onto the current one, each with its layer entry.
     std::vector<std::pair<geom::BaseGeom*, ObjectLayerMap::iterator>> joinedPieces;
-    while (!widths.empty())
+    while (const PathEndIndex::Candidate* first = index.TakeFirst())
     {
-        auto node = widths.extract(widths.begin());
-        if (!IsPath(node.key()))
-        {
-            kept.insert(kept.end(), std::move(node));
-            continue;
-        }
-        const PathEndIndex::Candidate* first = index.TakeFirst();
-        const auto layer = first ? first->m_LayerEntry : layers.find(node.key());
-        const AString& name = layer != layers.end() ? layer->second : noName;
-        const double w = node.mapped();
-        geom::Path& current = PathOf(node.key());
-        // The paths that would be met first by a scan of the working map from its first
-        // entry: every other path has no end within t of the current path's, so it cannot
-        // join, and the scan would pass it over.
-        bool closed = false;
+        const auto layer = first->m_LayerEntry;
+        bool closed = first->m_Closed;
         // A path alone in the index is passed over without a look at its vertices.
-        for (bool joined = canJoin && !first->m_Alone && !current.empty(); joined && !closed;)
+        if (!first->m_Alone)
         {
-            joined = false;
-            near.clear();
-            index.FindNear(current.front().mVertex, near);
-            index.FindNear(current.back().mVertex, near);
-            // Map order is the order of the numbers.
-            std::sort(near.begin(), near.end());
-            near.erase(std::unique(near.begin(), near.end()), near.end());
-            for (const std::uint32_t id : near)
+            const AString noName;
+            const AString& name = layer != layers.end() ? layer->second : noName;
+            const double w = first->m_Entry->second;
+            geom::Path& current = PathOf(first->m_Entry->first);
+            // The paths that would be met first by a scan of the working map from its first
+            // entry: every other path has no end within t of the current path's, so it cannot
+            // join, and the scan would pass it over.
+            closed = false;
+            for (bool joined = true; joined && !closed;)
             {
-                const PathEndIndex::Candidate& candidate = index[id];
-                const ConvertedObject& key = candidate.m_Entry->first;
-                if (candidate.m_LayerEntry == layers.end() ||
-                    candidate.m_LayerEntry->second.IsEmpty() ||
-                    candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
-                    !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
-                    continue;
-                // A join that fails leaves the piece as it was; one that succeeds empties it,
-                // and its object is deleted below.
-                if (!JoinAtEnds(current, PathOf(key), t))
-                    continue;
-                // Kept by their entries, which spares the maps' searches of a consumed map.
-                joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
-                widths.erase(candidate.m_Entry);
-                index.Remove(id);
-                joined = true;
-                closed = current.IsClosed(t);
-                break;
+                joined = false;
+                near.clear();
+                index.FindNear(current.front().mVertex, near);
+                index.FindNear(current.back().mVertex, near);
+                // Map order is the order of the numbers.
+                std::sort(near.begin(), near.end());
+                near.erase(std::unique(near.begin(), near.end()), near.end());
+                for (const std::uint32_t id : near)
+                {
+                    const PathEndIndex::Candidate& candidate = index[id];
+                    const ConvertedObject& key = candidate.m_Entry->first;
+                    if (candidate.m_LayerEntry == layers.end() ||
+                        candidate.m_LayerEntry->second.IsEmpty() ||
+                        candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
+                        !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
+                        continue;
+                    // A join that fails leaves the piece as it was; one that succeeds empties
+                    // it, and its object is deleted below.
+                    if (!JoinAtEnds(current, PathOf(key), t))
+                        continue;
+                    // Kept by their entries, which spares the maps' searches.
+                    joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
+                    widths.erase(candidate.m_Entry);
+                    index.Remove(id);
+                    joined = true;
+                    closed = current.IsClosed(t);
+                    break;
+                }
             }
+            // Closed as it stands: when nothing joined, as it was.
+            if (joinedPieces.empty())
+                closed = first->m_Closed;
         }
-
-        std::unique_ptr<geom::BaseGeom> object;
-        const bool unchanged = first && joinedPieces.empty();
-        if ((unchanged ? first->m_Closed : current.IsClosed(t)) && (w == 0 || filledPolygons))
-        {
-            geom::Polygon polygon;
-            current.GetPolygon(polygon);
-            if (!polygon.HasSelfIntersections(t))
-                object = std::make_unique<geom::PolygonObject>(polygon);
-        }
-        if (!object && !joinedPieces.empty())
-        {
-            // Rebuilt through Join, which recomputes the box that the joins above left stale.
-            geom::Path emitted;
-            emitted.Join(current, t);
-            object = std::make_unique<geom::PathObject>(std::move(emitted));
-        }
-        // A path that stays as it was keeps its object; a new object takes the place of the
-        // first path that went into it, in both maps.
-        if (object)
-        {
-            delete node.key().m_Object;
-            node.key().m_Object = object.release();
-            if (layer != layers.end())
-            {
-                const auto next = std::next(layer);
-                auto layerNode = layers.extract(layer);
-                layerNode.key() = node.key();
-                layers.insert(next, std::move(layerNode));
-            }
-        }
-        if (layer == layers.end())
-            layers.emplace(node.key(), AString());
-        kept.insert(kept.end(), std::move(node));
+        SettlePath(widths, first->m_Entry, layers, layer, closed, !joinedPieces.empty(),
+                   filledPolygons, t);
         for (const auto& [piece, pieceLayer] : joinedPieces)
         {
             if (pieceLayer != layers.end())
@@ -522,5 +539,4 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
         }
         joinedPieces.clear();
     }
-    widths = std::move(kept);
 }
