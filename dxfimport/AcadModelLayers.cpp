@@ -80,8 +80,8 @@ public:
             // An empty path keeps its number, so that numbers follow the map, but has no ends.
             if (path.empty())
                 continue;
-            m_Ends.push_back({CellsAround(path.front().mVertex), id, k_None});
-            m_Ends.push_back({CellsAround(path.back().mVertex), id, k_None});
+            m_Ends.push_back(EndAt(path.front().mVertex, id));
+            m_Ends.push_back(EndAt(path.back().mVertex, id));
         }
         if (m_Ends.empty())
             return;
@@ -92,13 +92,13 @@ public:
         m_Slots.assign(slots, k_None);
         for (std::uint32_t i = 0; i < m_Ends.size(); ++i)
         {
-            std::uint32_t& head = m_Slots[SlotOf(m_Ends[i].m_Cells[0])];
+            std::uint32_t& head = m_Slots[SlotOf(m_Ends[i].m_Cell)];
             m_Ends[i].m_Next = head;
             head = i;
         }
         for (const End& end : m_Ends)
         {
-            for (const Cell& cell : end.m_Cells)
+            for (const Cell& cell : CellsAround(end))
                 for (std::uint32_t i = m_Slots[SlotOf(cell)]; i != k_None; i = m_Ends[i].m_Next)
                     if (m_Ends[i].m_Id != end.m_Id)
                         m_Paths[end.m_Id].m_Alone = false;
@@ -125,7 +125,8 @@ public:
     {
         if (m_Slots.empty())
             return;
-        for (const Cell& cell : CellsAround(p))
+        // The cells around an end at the point, whichever path's.
+        for (const Cell& cell : CellsAround(EndAt(p, 0)))
         {
             for (std::uint32_t i = m_Slots[SlotOf(cell)]; i != k_None; i = m_Ends[i].m_Next)
                 if (m_Paths[m_Ends[i].m_Id].m_Alive)
@@ -140,7 +141,10 @@ private:
     static constexpr std::uint32_t k_None = 0xFFFFFFFF;
     struct End
     {
-        std::array<Cell, 4> m_Cells; // its own cell first
+        Cell m_Cell;
+        // The sides of the neighbours that are searched with the cell: -1 or +1 in x and y.
+        std::int8_t m_SideX;
+        std::int8_t m_SideY;
         std::uint32_t m_Id;
         std::uint32_t m_Next; // the next end in the same cell, k_None after the last
     };
@@ -151,15 +155,21 @@ private:
         constexpr double k_Bound = 4.0e18;
         return static_cast<std::int64_t>(std::clamp(std::floor(scaled), -k_Bound, k_Bound));
     }
-    // The point's cell and its neighbours on the sides of the nearer cell edges.
-    std::array<Cell, 4> CellsAround(const geom::Point& p) const
+    // The end of the path at the point: its cell, and the sides of the nearer cell edges.
+    End EndAt(const geom::Point& p, std::uint32_t id) const
     {
         const double x = p.m_X / m_CellSize;
         const double y = p.m_Y / m_CellSize;
-        const std::int64_t cx = CellIndex(x);
-        const std::int64_t cy = CellIndex(y);
-        const std::int64_t nx = x - std::floor(x) < 0.5 ? cx - 1 : cx + 1;
-        const std::int64_t ny = y - std::floor(y) < 0.5 ? cy - 1 : cy + 1;
+        const std::int8_t sideX = x - std::floor(x) < 0.5 ? -1 : 1;
+        const std::int8_t sideY = y - std::floor(y) < 0.5 ? -1 : 1;
+        return {{CellIndex(x), CellIndex(y)}, sideX, sideY, id, k_None};
+    }
+    // The end's cell and its neighbours on the sides of the nearer cell edges.
+    static std::array<Cell, 4> CellsAround(const End& end)
+    {
+        const auto [cx, cy] = end.m_Cell;
+        const std::int64_t nx = cx + end.m_SideX;
+        const std::int64_t ny = cy + end.m_SideY;
         return {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}};
     }
     // The slot of the cell's chain, or the empty slot where it would go.
@@ -172,7 +182,7 @@ private:
         h ^= h >> 32;
         const std::size_t mask = m_Slots.size() - 1;
         std::size_t slot = static_cast<std::size_t>(h) & mask;
-        while (m_Slots[slot] != k_None && m_Ends[m_Slots[slot]].m_Cells[0] != cell)
+        while (m_Slots[slot] != k_None && m_Ends[m_Slots[slot]].m_Cell != cell)
             slot = (slot + 1) & mask;
         return slot;
     }
@@ -313,6 +323,7 @@ bool JoinAtEnds(geom::Path& path, geom::Path& piece, const geom::Unit& distance)
     }
     return false;
 }
+
 // The path of the entry once its joins are done: a closed one (`closed`) becomes a polygon
 // unless it is wide and not to be filled or its outline crosses itself, and a joined one
 // (`joined`) is rebuilt. A path that stays as it was keeps its object; a new object takes the
