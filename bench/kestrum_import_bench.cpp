@@ -45,6 +45,7 @@ const bench::Files& GetFiles()
         static const bench::TempFile s_TextFile{files.m_Text};
         static const bench::TempFile s_BinaryFile{files.m_Binary};
         static const bench::TempFile s_Design{base + ".json"};
+        static const bench::TempFile s_BinaryDesign{base + "_bin.json"};
         return files;
     }();
     return s_Files;
