@@ -7,13 +7,13 @@
 // KS_KESTRUM_BEFORE (a build from before a change, e.g. of main) on the same drawing, to hold
 // beside the rows of this build; without it they are skipped.
 //
-// Recorded on a shared 15-core machine under a load of about 15, Before being main at b746c3e
-// (241k entities; text 100 MB, binary 72 MB; peak 162 MB for both, 1.6x and 2.3x the file):
+// Recorded on a shared 15-core machine under a load of about 2, pinned to one core, Before
+// being main at 0bcbccb and after it the conversion, joining and hand-over sped up (241k
+// entities; text 100 MB, binary 72 MB; peak 163 MB for both, 1.6x and 2.3x the file; the
+// machine's speed varies by a fifth from hour to hour, so compare rows of one run only):
 //            before: s   entities/s  s/100MB    after: s   entities/s  s/100MB
-//   text             3.48     69k      3.48             2.56     94k      2.56
-//   binary           4.53     53k      6.32             4.01     60k      5.60
-// Half the binary import is the C library refilling the plug-in's unbuffered stream a byte at
-// a time.
+//   text             3.13     77k      3.13             2.51     96k      2.51
+//   binary           2.87     84k      4.00             2.40    100k      3.35
 #include "BenchDrawing.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +45,7 @@ const bench::Files& GetFiles()
         static const bench::TempFile s_TextFile{files.m_Text};
         static const bench::TempFile s_BinaryFile{files.m_Binary};
         static const bench::TempFile s_Design{base + ".json"};
+        static const bench::TempFile s_BinaryDesign{base + "_bin.json"};
         return files;
     }();
     return s_Files;

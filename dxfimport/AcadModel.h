@@ -155,8 +155,9 @@ public:
     bool ConvertLayerEntities(const char* layerName, ObjectWidthMap& widths, int& count,
                               bool filledPolygons, ObjectLayerMap& layers,
                               const LayerSelectionMap& selection);
-    // Joins the paths of the width map end to end; nothing while joining is off. Every path is
-    // replaced by a new object.
+    // Joins the paths of the width map end to end; nothing while joining is off. A path that
+    // took no other and stays a path keeps its object; every other path is replaced by a new
+    // object.
     void JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool filledPolygons);
 
     // One entity into at most one new object; true for every kind. `width` is written only by
@@ -324,6 +325,9 @@ private:
     std::uint64_t m_InsertWork = 0;       // entities read and placed by this layer's references
     bool m_InsertWorkExhausted = false;
     std::unordered_set<OdtHandle> m_WarnedInserts;
+    // The vertices of the polyline being converted, kept from polyline to polyline so that
+    // each does not allocate its list afresh.
+    mutable DrawingVertexList m_Vertices;
     // The union of each block's entity boxes, measured once per extents walk.
     std::unordered_map<OdtHandle, geom::Box> m_BlockBoxes;
 };

@@ -5,10 +5,10 @@
 #include "math/geometry/GeomObjects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <unordered_map>
 
 namespace
 {
@@ -23,11 +23,29 @@ geom::Path& PathOf(const ConvertedObject& key)
     return *static_cast<geom::PathObject*>(key.m_Object);
 }
 
+// The layer entry of the key, searched from `from` on, which every call leaves past the entry
+// found: the layer map holds the width map's objects in the same order as a rule, so the entry
+// is a step or two on and the search is spared. The keys come in ascending order, and every
+// entry before `from` is less than the key.
+ObjectLayerMap::iterator FindLayerFrom(ObjectLayerMap& layers, ObjectLayerMap::iterator& from,
+                                       const ConvertedObject& key)
+{
+    constexpr int k_Steps = 4;
+    for (int steps = 0; from != layers.end() && from->first < key && steps < k_Steps; ++steps)
+        ++from;
+    if (from != layers.end() && from->first < key)
+        from = layers.lower_bound(key);
+    if (from == layers.end() || !(from->first == key))
+        return layers.end();
+    return from++;
+}
+
 // The paths of the working map with their ends in square cells of twice the join distance: an
 // end closer than the distance to a point lies in the point's cell or in the neighbour on the
 // side of the nearer cell edge, in x and in y, so a join's candidates are found in four cells
 // around each end of the growing path instead of by a scan of every path. Each path has a
-// dense number, in map order, under which its state is kept.
+// dense number, in map order, under which its state is kept. The occupied cells sit in an
+// open-addressed table, each slot holding the chain of the ends in one cell.
 class PathEndIndex
 {
 public:
@@ -37,65 +55,80 @@ public:
         ObjectWidthMap::iterator m_Entry;
         ObjectLayerMap::iterator m_LayerEntry; // the layer map's end when it has none
         bool m_Alive;                          // still in the working map
+        // No end of another path lies in the cells around its ends: as it stands it can take
+        // no other path.
+        bool m_Alone;
+        bool m_Closed; // as it stands, within the distance
     };
 
-    // Empty while not `enabled`.
-    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, double distance, bool enabled)
-        : m_CellSize(2 * distance)
+    // The distance is above 0 and finite.
+    PathEndIndex(ObjectWidthMap& widths, ObjectLayerMap& layers, const geom::Unit& distance)
+        : m_CellSize(2 * distance.GetValue())
     {
-        for (auto entry = widths.begin(); enabled && entry != widths.end(); ++entry)
+        m_Paths.reserve(widths.size());
+        m_Ends.reserve(2 * widths.size());
+        auto layerFrom = layers.begin();
+        for (auto entry = widths.begin(); entry != widths.end(); ++entry)
         {
             const ConvertedObject& key = entry->first;
             if (!IsPath(key))
                 continue;
+            const geom::Path& path = PathOf(key);
             const auto id = static_cast<std::uint32_t>(m_Paths.size());
-            m_Paths.push_back({entry, layers.find(key), true});
+            m_Paths.push_back({entry, FindLayerFrom(layers, layerFrom, key), true, true,
+                               path.IsClosed(distance)});
             // An empty path keeps its number, so that numbers follow the map, but has no ends.
-            if (PathOf(key).empty())
+            if (path.empty())
                 continue;
-            m_Ends.push_back({CellOf(PathOf(key).front().mVertex), id});
-            m_Ends.push_back({CellOf(PathOf(key).back().mVertex), id});
+            m_Ends.push_back(EndAt(path.front().mVertex, id));
+            m_Ends.push_back(EndAt(path.back().mVertex, id));
         }
-        std::sort(m_Ends.begin(), m_Ends.end(),
-                  [](const End& a, const End& b) { return a.m_Cell < b.m_Cell; });
-        m_Cells.reserve(m_Ends.size());
-        for (std::size_t i = 0; i < m_Ends.size(); ++i)
+        if (m_Ends.empty())
+            return;
+        // At most half full, so that probes stay short.
+        std::size_t slots = 1;
+        while (slots < 2 * m_Ends.size())
+            slots *= 2;
+        m_Slots.assign(slots, k_None);
+        for (std::uint32_t i = 0; i < m_Ends.size(); ++i)
         {
-            auto& range = m_Cells[m_Ends[i].m_Cell];
-            if (range.second == 0)
-                range.first = static_cast<std::uint32_t>(i);
-            range.second = static_cast<std::uint32_t>(i + 1);
+            std::uint32_t& head = m_Slots[SlotOf(m_Ends[i].m_Cell)];
+            m_Ends[i].m_Next = head;
+            head = i;
+        }
+        for (const End& end : m_Ends)
+        {
+            for (const Cell& cell : CellsAround(end))
+                for (std::uint32_t i = m_Slots[SlotOf(cell)]; i != k_None; i = m_Ends[i].m_Next)
+                    if (m_Ends[i].m_Id != end.m_Id)
+                        m_Paths[end.m_Id].m_Alone = false;
         }
     }
 
     // Marks the path as gone from the working map.
     void Remove(std::uint32_t id) { m_Paths[id].m_Alive = false; }
-    // Marks the working map's first path as gone: the first one still alive, since both keep
-    // map order.
-    void RemoveFirst()
+    // Marks the working map's first path as gone, the first one still alive since both keep
+    // map order, and answers it; null when no path is left.
+    const Candidate* TakeFirst()
     {
         while (m_First < m_Paths.size() && !m_Paths[m_First].m_Alive)
             ++m_First;
-        if (m_First < m_Paths.size())
-            m_Paths[m_First].m_Alive = false;
+        if (m_First == m_Paths.size())
+            return nullptr;
+        m_Paths[m_First].m_Alive = false;
+        return &m_Paths[m_First];
     }
 
     // The numbers of the paths with an end in the cells around the point; repeats are left to
     // the caller.
     void FindNear(const geom::Point& p, std::vector<std::uint32_t>& out) const
     {
-        const double x = p.m_X / m_CellSize;
-        const double y = p.m_Y / m_CellSize;
-        const std::int64_t cx = CellIndex(x);
-        const std::int64_t cy = CellIndex(y);
-        const std::int64_t nx = x - std::floor(x) < 0.5 ? cx - 1 : cx + 1;
-        const std::int64_t ny = y - std::floor(y) < 0.5 ? cy - 1 : cy + 1;
-        for (const Cell& cell : {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}})
+        if (m_Slots.empty())
+            return;
+        // The cells around an end at the point, whichever path's.
+        for (const Cell& cell : CellsAround(EndAt(p, 0)))
         {
-            const auto range = m_Cells.find(cell);
-            if (range == m_Cells.end())
-                continue;
-            for (std::uint32_t i = range->second.first; i < range->second.second; ++i)
+            for (std::uint32_t i = m_Slots[SlotOf(cell)]; i != k_None; i = m_Ends[i].m_Next)
                 if (m_Paths[m_Ends[i].m_Id].m_Alive)
                     out.push_back(m_Ends[i].m_Id);
         }
@@ -105,17 +138,15 @@ public:
 
 private:
     using Cell = std::pair<std::int64_t, std::int64_t>;
-    struct CellHash
-    {
-        std::size_t operator()(const Cell& c) const
-        {
-            return std::hash<std::int64_t>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
-        }
-    };
+    static constexpr std::uint32_t k_None = 0xFFFFFFFF;
     struct End
     {
         Cell m_Cell;
+        // The sides of the neighbours that are searched with the cell: -1 or +1 in x and y.
+        std::int8_t m_SideX;
+        std::int8_t m_SideY;
         std::uint32_t m_Id;
+        std::uint32_t m_Next; // the next end in the same cell, k_None after the last
     };
 
     // Clamped far inside the integers, so that neighbours stay neighbours at any coordinate.
@@ -124,17 +155,43 @@ private:
         constexpr double k_Bound = 4.0e18;
         return static_cast<std::int64_t>(std::clamp(std::floor(scaled), -k_Bound, k_Bound));
     }
-    Cell CellOf(const geom::Point& p) const
+    // The end of the path at the point: its cell, and the sides of the nearer cell edges.
+    End EndAt(const geom::Point& p, std::uint32_t id) const
     {
-        return {CellIndex(p.m_X / m_CellSize), CellIndex(p.m_Y / m_CellSize)};
+        const double x = p.m_X / m_CellSize;
+        const double y = p.m_Y / m_CellSize;
+        const std::int8_t sideX = x - std::floor(x) < 0.5 ? -1 : 1;
+        const std::int8_t sideY = y - std::floor(y) < 0.5 ? -1 : 1;
+        return {{CellIndex(x), CellIndex(y)}, sideX, sideY, id, k_None};
+    }
+    // The end's cell and its neighbours on the sides of the nearer cell edges.
+    static std::array<Cell, 4> CellsAround(const End& end)
+    {
+        const auto [cx, cy] = end.m_Cell;
+        const std::int64_t nx = cx + end.m_SideX;
+        const std::int64_t ny = cy + end.m_SideY;
+        return {Cell{cx, cy}, Cell{nx, cy}, Cell{cx, ny}, Cell{nx, ny}};
+    }
+    // The slot of the cell's chain, or the empty slot where it would go.
+    std::size_t SlotOf(const Cell& cell) const
+    {
+        std::uint64_t h = static_cast<std::uint64_t>(cell.first) * 0x9E3779B97F4A7C15ULL ^
+                          static_cast<std::uint64_t>(cell.second);
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93ULL;
+        h ^= h >> 32;
+        const std::size_t mask = m_Slots.size() - 1;
+        std::size_t slot = static_cast<std::size_t>(h) & mask;
+        while (m_Slots[slot] != k_None && m_Ends[m_Slots[slot]].m_Cell != cell)
+            slot = (slot + 1) & mask;
+        return slot;
     }
 
     double m_CellSize;
     std::vector<Candidate> m_Paths;
     std::size_t m_First = 0; // no path before it is alive
     std::vector<End> m_Ends;
-    // Each occupied cell's run of m_Ends.
-    std::unordered_map<Cell, std::pair<std::uint32_t, std::uint32_t>, CellHash> m_Cells;
+    std::vector<std::uint32_t> m_Slots; // a power of two of them, k_None when empty
 };
 
 // Whether an entity is on the walked layer, by its layer handle: the layer table stays as it
@@ -153,28 +210,64 @@ public:
     {
         if (!m_Name)
             return true;
-        if (m_Last && m_Last->first == handle)
-            return m_Last->second;
-        const auto known = m_Known.find(handle);
-        if (known != m_Known.end())
+        if (m_HasLast && m_LastHandle == handle)
+            return m_LastTakes;
+        std::size_t slot = SlotOf(handle);
+        if (!m_Slots[slot].m_Used)
         {
-            m_Last = &*known;
-            return known->second;
+            // Byte for byte, case included; an entity without a layer record is on "0".
+            if (!odtGetLayerByHandle(m_Drawing, handle, &m_Record))
+                return std::strcmp("0", m_Name) == 0;
+            const char* layer = m_Record.name ? m_Record.name : "";
+            m_Slots[slot] = {handle, true, std::strcmp(layer, m_Name) == 0};
+            if (2 * ++m_Count > m_Slots.size())
+            {
+                Grow();
+                slot = SlotOf(handle);
+            }
         }
-        // Byte for byte, case included; an entity without a layer record is on "0".
-        if (!odtGetLayerByHandle(m_Drawing, handle, &m_Record))
-            return std::strcmp("0", m_Name) == 0;
-        const char* layer = m_Record.name ? m_Record.name : "";
-        m_Last = &*m_Known.emplace(handle, std::strcmp(layer, m_Name) == 0).first;
-        return m_Last->second;
+        m_HasLast = true;
+        m_LastHandle = handle;
+        m_LastTakes = m_Slots[slot].m_Takes;
+        return m_LastTakes;
     }
 
 private:
+    struct Slot
+    {
+        OdtHandle m_Handle = 0;
+        bool m_Used = false;
+        bool m_Takes = false; // the handle's layer is the walked one
+    };
+
+    // The handle's slot, or the free slot where it would go.
+    std::size_t SlotOf(OdtHandle handle) const
+    {
+        const std::size_t mask = m_Slots.size() - 1;
+        std::size_t slot = static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+        while (m_Slots[slot].m_Used && m_Slots[slot].m_Handle != handle)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(2 * m_Slots.size());
+        old.swap(m_Slots);
+        for (const Slot& kept : old)
+            if (kept.m_Used)
+                m_Slots[SlotOf(kept.m_Handle)] = kept;
+    }
+
     OdtDrawing* m_Drawing;
     OdtLayer& m_Record;
     const char* m_Name;
-    std::unordered_map<OdtHandle, bool> m_Known;
-    const std::pair<const OdtHandle, bool>* m_Last = nullptr; // the handle last asked for
+    // The handles whose records were found, open-addressed and at most half full.
+    std::vector<Slot> m_Slots = std::vector<Slot>(64);
+    std::size_t m_Count = 0;
+    // The handle last asked for that has a record.
+    bool m_HasLast = false;
+    OdtHandle m_LastHandle = 0;
+    bool m_LastTakes = false;
 };
 
 // Appends (prepends) the piece on the few vertices at that end of the long path that the
@@ -230,6 +323,51 @@ bool JoinAtEnds(geom::Path& path, geom::Path& piece, const geom::Unit& distance)
     }
     return false;
 }
+
+// The path of the entry once its joins are done: a closed one (`closed`) becomes a polygon
+// unless it is wide and not to be filled or its outline crosses itself, and a joined one
+// (`joined`) is rebuilt. A path that stays as it was keeps its object; a new object takes the
+// path's place in both maps. Answers the entry.
+ObjectWidthMap::iterator SettlePath(ObjectWidthMap& widths, ObjectWidthMap::iterator entry,
+                                    ObjectLayerMap& layers, ObjectLayerMap::iterator layer,
+                                    bool closed, bool joined, bool filledPolygons,
+                                    const geom::Unit& t)
+{
+    // A path that neither closes nor joined is not read at all.
+    std::unique_ptr<geom::BaseGeom> object;
+    if (closed && (entry->second == 0 || filledPolygons))
+    {
+        geom::Polygon polygon;
+        PathOf(entry->first).GetPolygon(polygon);
+        if (!polygon.HasSelfIntersections(t))
+            object = std::make_unique<geom::PolygonObject>(polygon);
+    }
+    if (!object && joined)
+    {
+        // Rebuilt through Join, which recomputes the box that the joins left stale.
+        geom::Path emitted;
+        emitted.Join(PathOf(entry->first), t);
+        object = std::make_unique<geom::PathObject>(std::move(emitted));
+    }
+    if (object)
+    {
+        const auto next = std::next(entry);
+        auto node = widths.extract(entry);
+        delete node.key().m_Object;
+        node.key().m_Object = object.release();
+        entry = widths.insert(next, std::move(node));
+        if (layer != layers.end())
+        {
+            const auto nextLayer = std::next(layer);
+            auto layerNode = layers.extract(layer);
+            layerNode.key() = entry->first;
+            layers.insert(nextLayer, std::move(layerNode));
+        }
+    }
+    if (layer == layers.end())
+        layers.emplace(entry->first, AString());
+    return entry;
+}
 } // namespace
 
 void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::iterator last,
@@ -246,22 +384,6 @@ void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::it
             layer = layers.erase(layer);
         delete first->first.m_Object;
     }
-}
-
-bool TakeNextPath_G(ObjectWidthMap& working, ObjectWidthMap& kept, ObjectWidthMap& consumed,
-                    const ObjectLayerMap& layers, geom::Path& path, double& width,
-                    AString& layerName)
-{
-    while (!working.empty() && !IsPath(working.begin()->first))
-        kept.insert(working.extract(working.begin()));
-    if (working.empty())
-        return false;
-    const auto node = consumed.insert(working.extract(working.begin())).position;
-    path = std::move(PathOf(node->first));
-    width = node->second;
-    const auto layer = layers.find(node->first);
-    layerName = layer != layers.end() ? layer->second : AString();
-    return true;
 }
 
 bool AcadModel::TranslateLayer(const AString& layerName, ObjectWidthMap& widths, int& count,
@@ -306,6 +428,8 @@ bool AcadModel::ConvertLayerEntities(const char* layerName, ObjectWidthMap& widt
             ++count;
         }
     }
+    // A long polyline's buffer is not kept past the walk.
+    m_Vertices = DrawingVertexList();
     JoinPaths(widths, layers, filledPolygons);
     return true;
 }
@@ -349,82 +473,81 @@ void AcadModel::JoinPaths(ObjectWidthMap& widths, ObjectLayerMap& layers, bool f
     if (!m_JoinPaths)
         return;
     const geom::Unit t(m_SizeTolerance);
-    // No two ends lie closer than a distance that is not above 0: nothing can join.
-    const bool canJoin = m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance);
-    PathEndIndex index(widths, layers, m_SizeTolerance, canJoin);
-    ObjectWidthMap kept;
-    ObjectWidthMap consumed;
-    geom::Path current;
-    double w = 0;
-    AString name;
-    std::vector<std::uint32_t> near;
-    // The paths joined onto the current one besides its first, which is in `consumed`.
-    std::vector<std::pair<geom::BaseGeom*, ObjectLayerMap::iterator>> joinedPieces;
-    while (TakeNextPath_G(widths, kept, consumed, layers, current, w, name))
+    // No two ends lie closer than a distance that is not above 0: nothing can join, though a
+    // path may still close.
+    if (!(m_SizeTolerance > 0 && std::isfinite(m_SizeTolerance)))
     {
-        index.RemoveFirst();
-        // The paths that would be met first by a scan of the working map from its first
-        // entry: every other path has no end within t of the current path's, so it cannot
-        // join, and the scan would pass it over.
-        bool closed = false;
-        for (bool joined = canJoin && !current.empty(); joined && !closed;)
+        for (auto entry = widths.begin(); entry != widths.end(); ++entry)
+            if (IsPath(entry->first))
+                entry = SettlePath(widths, entry, layers, layers.find(entry->first),
+                                   PathOf(entry->first).IsClosed(t), false, filledPolygons, t);
+        return;
+    }
+    // The paths are taken in map order, each with the paths it takes out of the map after it:
+    // the map before the current path holds what is settled, the map after it is the working
+    // map, and the objects that are not paths stay where they are.
+    PathEndIndex index(widths, layers, t);
+    std::vector<std::uint32_t> near;
+    // The paths joined onto the current one, each with its layer entry.
+    std::vector<std::pair<geom::BaseGeom*, ObjectLayerMap::iterator>> joinedPieces;
+    while (const PathEndIndex::Candidate* first = index.TakeFirst())
+    {
+        const auto layer = first->m_LayerEntry;
+        bool closed = first->m_Closed;
+        // A path alone in the index is passed over without a look at its vertices.
+        if (!first->m_Alone)
         {
-            joined = false;
-            near.clear();
-            index.FindNear(current.front().mVertex, near);
-            index.FindNear(current.back().mVertex, near);
-            // Map order is the order of the numbers.
-            std::sort(near.begin(), near.end());
-            near.erase(std::unique(near.begin(), near.end()), near.end());
-            for (const std::uint32_t id : near)
+            const AString noName;
+            const AString& name = layer != layers.end() ? layer->second : noName;
+            const double w = first->m_Entry->second;
+            geom::Path& current = PathOf(first->m_Entry->first);
+            // The paths that would be met first by a scan of the working map from its first
+            // entry: every other path has no end within t of the current path's, so it cannot
+            // join, and the scan would pass it over.
+            closed = false;
+            for (bool joined = true; joined && !closed;)
             {
-                const PathEndIndex::Candidate& candidate = index[id];
-                const ConvertedObject& key = candidate.m_Entry->first;
-                if (candidate.m_LayerEntry == layers.end() ||
-                    candidate.m_LayerEntry->second.IsEmpty() ||
-                    candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
-                    !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
-                    continue;
-                // A join that fails leaves the piece as it was; one that succeeds empties it,
-                // and its object is deleted below.
-                if (!JoinAtEnds(current, PathOf(key), t))
-                    continue;
-                // Kept by their entries, which spares the maps' searches of a consumed map.
-                joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
-                widths.erase(candidate.m_Entry);
-                index.Remove(id);
-                joined = true;
-                closed = current.IsClosed(t);
-                break;
+                joined = false;
+                near.clear();
+                index.FindNear(current.front().mVertex, near);
+                index.FindNear(current.back().mVertex, near);
+                // Map order is the order of the numbers.
+                std::sort(near.begin(), near.end());
+                near.erase(std::unique(near.begin(), near.end()), near.end());
+                for (const std::uint32_t id : near)
+                {
+                    const PathEndIndex::Candidate& candidate = index[id];
+                    const ConvertedObject& key = candidate.m_Entry->first;
+                    if (candidate.m_LayerEntry == layers.end() ||
+                        candidate.m_LayerEntry->second.IsEmpty() ||
+                        candidate.m_LayerEntry->second.CompareNoCase(name) != 0 ||
+                        !base::AreEqual_G(candidate.m_Entry->second, w, m_SizeTolerance, 0))
+                        continue;
+                    // A join that fails leaves the piece as it was; one that succeeds empties
+                    // it, and its object is deleted below.
+                    if (!JoinAtEnds(current, PathOf(key), t))
+                        continue;
+                    // Kept by their entries, which spares the maps' searches.
+                    joinedPieces.push_back({key.m_Object, candidate.m_LayerEntry});
+                    widths.erase(candidate.m_Entry);
+                    index.Remove(id);
+                    joined = true;
+                    closed = current.IsClosed(t);
+                    break;
+                }
             }
+            // Closed as it stands: when nothing joined, as it was.
+            if (joinedPieces.empty())
+                closed = first->m_Closed;
         }
-
-        // Rebuilt through Join, which recomputes the box that the joins above left stale.
-        geom::Path emitted;
-        emitted.Join(current, t);
-        std::unique_ptr<geom::BaseGeom> object;
-        if (emitted.IsClosed(t) && (w == 0 || filledPolygons))
+        SettlePath(widths, first->m_Entry, layers, layer, closed, !joinedPieces.empty(),
+                   filledPolygons, t);
+        for (const auto& [piece, pieceLayer] : joinedPieces)
         {
-            geom::Polygon polygon;
-            emitted.GetPolygon(polygon);
-            if (!polygon.HasSelfIntersections(t))
-                object = std::make_unique<geom::PolygonObject>(polygon);
-        }
-        if (!object)
-            object = std::make_unique<geom::PathObject>(std::move(emitted));
-        // In the place of the first path that went into it.
-        const ConvertedObject key{consumed.begin()->first.m_Ordinal, object.release()};
-        kept.emplace(key, w);
-        layers.emplace(key, name);
-        DeleteConvertedObjects_G(consumed.begin(), consumed.end(), layers);
-        consumed.clear();
-        for (const auto& [piece, layer] : joinedPieces)
-        {
-            if (layer != layers.end())
-                layers.erase(layer);
+            if (pieceLayer != layers.end())
+                layers.erase(pieceLayer);
             delete piece;
         }
         joinedPieces.clear();
     }
-    widths = std::move(kept);
 }

@@ -91,7 +91,8 @@ std::unique_ptr<geom::BaseGeom> AcadModel::ConvertPolyline(const OdtEntityHeader
     const std::int16_t flags = data.polyline.flags;
     const bool mirrored = header.extrusion[2] < 0 && (flags & k_PolylineNot2D) == 0;
     double widest = std::max(a, b);
-    DrawingVertexList vertices;
+    DrawingVertexList& vertices = m_Vertices;
+    vertices.clear();
     OdtEntityHeader vertexHeader{};
     OdtEntityData vertexData{};
     while (odtGetNextEntity(list, &vertexHeader, &vertexData))
@@ -128,7 +129,8 @@ std::unique_ptr<geom::BaseGeom> AcadModel::ConvertLwPolyline(const OdtEntityHead
     OdtBlob* blob = odtOpenBlob(lw.vertexdata);
     if (!blob)
         return nullptr;
-    DrawingVertexList vertices;
+    DrawingVertexList& vertices = m_Vertices;
+    vertices.clear();
     bool lastRead = false;
     for (std::int32_t i = 0; i < lw.numverts; ++i)
     {

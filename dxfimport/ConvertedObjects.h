@@ -3,7 +3,6 @@
 
 #include "kscore/AString.h"
 #include "math/geometry/GeomFwd.h"
-#include "math/geometry/Path.h"
 
 #include <cstdint>
 #include <map>
@@ -34,11 +33,3 @@ using ObjectLayerMap = std::map<ConvertedObject, AString>;
 // width map afterwards.
 void DeleteConvertedObjects_G(ObjectWidthMap::iterator first, ObjectWidthMap::iterator last,
                               ObjectLayerMap& layers);
-
-// A step of the joining: moves the working map's leading objects that are not paths into
-// `kept`; then its first path into `consumed`, with its vertices, its width and its layer
-// name as the out values. The vertices are moved out: an object in `consumed` is only ever
-// deleted. False when no path is left.
-bool TakeNextPath_G(ObjectWidthMap& working, ObjectWidthMap& kept, ObjectWidthMap& consumed,
-                    const ObjectLayerMap& layers, geom::Path& path, double& width,
-                    AString& layerName);

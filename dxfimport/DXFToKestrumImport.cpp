@@ -41,10 +41,12 @@ const LayerSelectionInfo* FindBySource(const LayerSelectionMap& selection, const
     return nullptr;
 }
 
-// The layer's objects go, also when its conversion failed.
+// The layer's objects go, also when its conversion failed. Both maps are emptied whole, which
+// spares taking the layer entries out one by one.
 void DeleteObjects(ObjectWidthMap& widths, ObjectLayerMap& layerNames)
 {
-    DeleteConvertedObjects_G(widths.begin(), widths.end(), layerNames);
+    for (const auto& [converted, width] : widths)
+        delete converted.m_Object;
     widths.clear();
     layerNames.clear();
 }

@@ -113,6 +113,33 @@ for i, name in enumerate(('Walls', 'Floor', 'Ghost', 'Walls', '0', 'Ghost', 'Flo
     }
 }
 
+// More layers than the walk's table of layer handles starts with: the answers it keeps for the
+// handles seen so far survive its growth.
+TEST(LayerWalkTest, ManyLayersEachWalkTakesItsOwn)
+{
+    if (!EzdxfDrawing::Available())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const EzdxfDrawing drawing(R"(
+for k in range(90):
+    doc.layers.add('L%d' % k)
+for i in range(270):
+    msp.add_line((i, 0), (i, 1), dxfattribs={'layer': 'L%d' % (i % 90)})
+)");
+    ASSERT_TRUE(drawing.IsWritten());
+    AcadModel model(drawing.Path().c_str(), KS_KIT_DIR);
+    ASSERT_FALSE(model.HasError()) << model.GetErrorMessage().ToUtf8();
+    for (const int k : {89, 0, 45})
+    {
+        const std::string name = "L" + std::to_string(k);
+        ConvertedLayer layer;
+        ASSERT_TRUE(layer.Translate(model, name.c_str())) << name;
+        std::vector<double> got;
+        for (const geom::BaseGeom* object : layer.Objects())
+            got.push_back(AsPath(object)->front().mVertex.m_X);
+        EXPECT_EQ((std::vector<double>{k + 0.0, k + 90.0, k + 180.0}), got) << name;
+    }
+}
+
 TEST(LayerWalkTest, NoDrawingHasNoModelSpace)
 {
     kstest::TempFolder noKit("dxf_walk");
