@@ -13,6 +13,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -254,6 +257,13 @@ int Run(const kestrum::Options& options)
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // An import frees millions of small blocks (vertex lists, map entries) layer by layer and
+    // asks for as many again for the next layer. glibc's fast bins keep freed small blocks
+    // apart, unmerged, so the next ones scatter over the heap; without them freed memory merges
+    // and is handed out again in order, and a large import runs about a fifth faster.
+    mallopt(M_MXFAST, 0);
+#endif
     std::string error;
     const std::optional<kestrum::Options> options =
         kestrum::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
