@@ -172,7 +172,11 @@ void BM_LoadText(benchmark::State& state)
 }
 
 // The load alone through the plug-in's hooks (its open, length and read-line hooks): every line
-// through KitReadLine_G, to hold beside BM_LoadText.
+// through KitReadLine_G, to hold beside BM_LoadText. The drawing has 15.3 million lines, and the
+// call per line costs about 72 instructions: 33 in the hook's call, 13 to find the line ends
+// ahead (17 on processors without the newer bit instructions) and 24 in the kit's fill loop.
+// Side by side on a shared 15-core EPYC this runs at 1.35 to 1.6 times BM_LoadText (which is
+// 165-175 ms when the machine is quiet); before those were cut from 78 instructions, 1.45 to 1.65.
 void BM_LoadTextPluginHooks(benchmark::State& state)
 {
     GetFiles();

@@ -214,23 +214,25 @@ void ByteWindow::FillFromLines()
             // The byte before the first NUL after the first byte (or the fifteenth, when none
             // is there). A line holds no line end before its last byte, so when that byte is a
             // line end, the NUL after it ends the text.
-            const unsigned end = static_cast<unsigned>(__builtin_ctz((nuls & ~1u) | 0x8000u)) - 1;
+            const std::size_t end = static_cast<unsigned>(__builtin_ctz((nuls >> 1) | 0x4000u));
             const unsigned char lineEnd = line[end];
-            if (__builtin_expect(lineEnd != '\n' && lineEnd != '\r', 0))
-            {
-                // A longer line, a NUL inside, or a piece: measured from the room as the hook
-                // left it.
-                m_Valid = static_cast<std::size_t>(at - m_Buffer);
-                if (!TakeHookText(line, k_LineRoom))
-                    return;
-                at = m_Buffer + m_Valid;
-                continue;
-            }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
-            // A lone CR becomes an LF: the partner the hook ate is gone, so CR then an empty
-            // line must not read as one CR LF.
-            if (lineEnd == '\r')
+            if (__builtin_expect(lineEnd != '\n', 0))
+            {
+                if (__builtin_expect(lineEnd != '\r', 0))
+                {
+                    // A longer line, a NUL inside, or a piece: measured from the room as the
+                    // hook left it (what was stored at `at` above is written over).
+                    m_Valid = static_cast<std::size_t>(at - m_Buffer);
+                    if (!TakeHookText(line, k_LineRoom))
+                        return;
+                    at = m_Buffer + m_Valid;
+                    continue;
+                }
+                // A lone CR becomes an LF: the partner the hook ate is gone, so CR then an
+                // empty line must not read as one CR LF.
                 at[end] = '\n';
+            }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(line), unwritten);
             at += end + 1;
         }
