@@ -206,7 +206,12 @@ inline std::size_t BitCount(std::uint64_t bits)
 
 // A second build of it, for processors with the newer bit instructions (counting the set bits,
 // clearing the lowest), is picked when the plug-in loads: a fifth fewer instructions per line.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] bool KitFile::FindLines()
+#if defined(__x86_64__)
+#define KS_NEWER_BIT_INSTRUCTIONS_TOO [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#else
+#define KS_NEWER_BIT_INSTRUCTIONS_TOO
+#endif
+KS_NEWER_BIT_INSTRUCTIONS_TOO bool KitFile::FindLines()
 {
     m_NextEnd = nullptr;
     m_LastEnd = nullptr;
