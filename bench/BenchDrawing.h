@@ -16,6 +16,7 @@
 
 namespace bench
 {
+// The text drawing's size unless a benchmark asks for another.
 inline constexpr std::size_t k_TargetTextBytes = 100u << 20;
 
 // Writes one drawing as text and binary pairs at the same time.
@@ -114,8 +115,8 @@ struct Files
     std::size_t m_Entities = 0; // of model space
 };
 
-// Writes `base`.dxf and `base`_bin.dxf.
-inline Files WriteBenchDrawing(const std::string& base)
+// Writes `base`.dxf and `base`_bin.dxf, the text one of about `textBytes`.
+inline Files WriteBenchDrawing(const std::string& base, std::size_t textBytes = k_TargetTextBytes)
 {
     Files files;
     files.m_Text = base + ".dxf";
@@ -176,7 +177,7 @@ inline Files WriteBenchDrawing(const std::string& base)
         out.String(0, "ENDSEC");
         out.String(0, "SECTION");
         out.String(2, "ENTITIES");
-        while (out.TextBytes() < k_TargetTextBytes)
+        while (out.TextBytes() < textBytes)
         {
             ++files.m_Entities;
             const char* layer = layers[random() % 20];

@@ -7,13 +7,18 @@
 // KS_KESTRUM_BEFORE (a build from before a change, e.g. of main) on the same drawing, to hold
 // beside the rows of this build; without it they are skipped.
 //
-// Recorded on a shared 15-core machine under a load of about 2, pinned to one core, Before
-// being main at 0bcbccb and after it the conversion, joining and hand-over sped up (241k
-// entities; text 100 MB, binary 72 MB; peak 163 MB for both, 1.6x and 2.3x the file; the
-// machine's speed varies by a fifth from hour to hour, so compare rows of one run only):
+// Recorded on a shared 15-core machine, pinned to one core, the two programs run in turn,
+// Before being main at 0bcbccb and after it the design JSON's number writer, the conversion,
+// joining and hand-over work and the host's allocator setting (241k entities; text 100 MB,
+// binary 72 MB; peak 164 MB for both, 1.6x and 2.3x the file). The machine's speed swings by
+// more than twice within minutes, all programs alike: compare rows of one run only.
 //            before: s   entities/s  s/100MB    after: s   entities/s  s/100MB
-//   text             3.13     77k      3.13             2.51     96k      2.51
-//   binary           2.87     84k      4.00             2.40    100k      3.35
+//   text             3.44     70k      3.44             2.27    106k      2.27
+//   binary           3.25     74k      4.54             1.95    124k      2.72
+// In a spell of the machine's usual speed the text import took 1.36 s (177k entities/s).
+// With KS_BENCH_TEXT_MB=420 the drawing holds 1,010,894 entities (440 MB of text); it
+// imported in 12.5 s against 21.0 s before, in a slow spell in which the 100 MB text took
+// 3.3 s; peak 659 MB.
 #include "BenchDrawing.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +46,12 @@ const bench::Files& GetFiles()
         const char* folder = std::getenv("TMPDIR");
         const std::string base = std::string(folder ? folder : "/tmp") + "/kestrum_import_bench_" +
                                  std::to_string(getpid());
-        const bench::Files files = bench::WriteBenchDrawing(base);
+        // KS_BENCH_TEXT_MB sizes the text drawing, e.g. 420 for about a million entities.
+        const char* megabytes = std::getenv("KS_BENCH_TEXT_MB");
+        const std::size_t textBytes = megabytes && std::atol(megabytes) > 0
+                                          ? static_cast<std::size_t>(std::atol(megabytes)) << 20
+                                          : bench::k_TargetTextBytes;
+        const bench::Files files = bench::WriteBenchDrawing(base, textBytes);
         static const bench::TempFile s_TextFile{files.m_Text};
         static const bench::TempFile s_BinaryFile{files.m_Binary};
         static const bench::TempFile s_Design{base + ".json"};
