@@ -9,7 +9,8 @@ namespace kestrum
 inline constexpr int k_DoubleTextBytes = 64;
 
 // Writes exactly what std::to_chars(first, first + k_DoubleTextBytes, value) writes and answers
-// the end. Finite values only.
+// the end; the bytes after the text, up to first + k_DoubleTextBytes, may be overwritten. Finite
+// values only.
 char* WriteDouble_G(char* first, double value);
 // The same text, with ".0" after one that has neither a point nor an exponent, so that it reads
 // as a floating-point number.
