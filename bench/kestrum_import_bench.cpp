@@ -15,7 +15,7 @@
 //            before: s   entities/s  s/100MB    after: s   entities/s  s/100MB
 //   text             3.44     70k      3.44             2.27    106k      2.27
 //   binary           3.25     74k      4.54             1.95    124k      2.72
-// In a spell of the machine's usual speed the text import took 1.36 s (177k entities/s).
+// In a spell of the machine's usual speed the text import took 1.40 s (172k entities/s).
 // With KS_BENCH_TEXT_MB=420 the drawing holds 1,010,894 entities (440 MB of text); it
 // imported in 12.5 s against 21.0 s before, in a slow spell in which the 100 MB text took
 // 3.3 s; peak 659 MB.
